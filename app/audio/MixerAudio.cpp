@@ -1,0 +1,145 @@
+#include "app/audio/MixerAudio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+namespace {
+
+// Enough for a long chain's collect sounds on top of a fight; more are added only when all are busy.
+constexpr int initialChannels = 64;
+constexpr int deviceBufferFrames = 512; // about 12 ms: short enough that a blow and its sound line up
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Linear interpolation is plenty for a few semitones on short effects.
+std::vector<std::int16_t> stereoAtPitch(const std::vector<std::int16_t>& mono, double ratio) {
+    if (mono.empty()) {
+        return {};
+    }
+    const auto count = static_cast<std::size_t>(static_cast<double>(mono.size() - 1) / ratio) + 1;
+    std::vector<std::int16_t> frames(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double position = static_cast<double>(i) * ratio;
+        const auto left = static_cast<std::size_t>(position);
+        const std::size_t right = std::min(left + 1, mono.size() - 1);
+        const double fraction = position - static_cast<double>(left);
+        const double value = mono[left] + (mono[right] - mono[left]) * fraction;
+        frames[2 * i] = frames[2 * i + 1] = static_cast<std::int16_t>(std::lround(value));
+    }
+    return frames;
+}
+
+} // namespace
+
+MixerAudio::MixerAudio(const std::vector<ClipPcm>& clips) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        spdlog::warn("No sound: the audio system did not start ({})", SDL_GetError());
+        return;
+    }
+    // No format changes allowed: SDL converts for the device, so every chunk can stay 16-bit stereo.
+    if (Mix_OpenAudioDevice(clipSampleRate, AUDIO_S16SYS, 2, deviceBufferFrames, nullptr, 0) != 0) {
+        spdlog::warn("No sound: no audio device could be opened ({})", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    isOpen_ = true;
+    Mix_AllocateChannels(initialChannels);
+    clips_.reserve(clips.size());
+    for (const ClipPcm& pcm : clips) {
+        indexByName_.emplace(pcm.name, clips_.size());
+        Clip& clip = clips_.emplace_back();
+        clip.mono = pcm.samples;
+        soundFor(clip, 0);
+    }
+}
+
+MixerAudio::~MixerAudio() {
+    if (!isOpen_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (Clip& clip : clips_) {
+        for (const auto& sound : clip.bySemitone) {
+            if (sound) {
+                Mix_FreeChunk(sound->chunk);
+            }
+        }
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::playOneShot(std::string_view clip, float volume, float pitch) {
+    if (!isOpen_ || isPaused_) {
+        return;
+    }
+    const auto found = indexByName_.find(clip);
+    if (found == indexByName_.end()) {
+        if (reportedUnknown_.emplace(clip).second) {
+            spdlog::warn("No sound clip named \"{}\"; it plays nothing", clip);
+        }
+        return;
+    }
+    const int semitone = pitch > 0.0f && std::isfinite(pitch)
+                             ? std::clamp(static_cast<int>(std::lround(12.0 * std::log2(pitch))),
+                                          -semitoneRange, semitoneRange)
+                             : 0;
+    const Sound& sound = soundFor(clips_[found->second], semitone);
+    const int channel = freeChannel();
+    // The volume goes on before the play, so not one buffer is mixed at the channel's old volume.
+    Mix_Volume(channel, mixerVolume(volume));
+    if (Mix_PlayChannel(channel, sound.chunk, 0) < 0) {
+        spdlog::warn("Sound clip \"{}\" did not play ({})", clip, Mix_GetError());
+    }
+}
+
+void MixerAudio::setListenerVolume(float volume) {
+    if (isOpen_) {
+        Mix_MasterVolume(mixerVolume(volume));
+    }
+}
+
+void MixerAudio::setPaused(bool paused) {
+    isPaused_ = paused;
+    if (!isOpen_) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+MixerAudio::Sound& MixerAudio::soundFor(Clip& clip, int semitone) {
+    auto& slot = clip.bySemitone[static_cast<std::size_t>(semitone + semitoneRange)];
+    if (!slot) {
+        slot = std::make_unique<Sound>();
+        slot->frames = stereoAtPitch(clip.mono, std::exp2(semitone / 12.0));
+        // The chunk borrows the frames (it is not marked as owning them), so freeing it leaves them alone.
+        slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->frames.data()),
+                                        static_cast<Uint32>(slot->frames.size() * sizeof(std::int16_t)));
+    }
+    return *slot;
+}
+
+// Channels are only ever taken on this thread; the mixer thread only frees them, so a channel found
+// free here is still free when the play starts.
+int MixerAudio::freeChannel() {
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel >= 0) {
+        return channel;
+    }
+    const int count = Mix_AllocateChannels(-1);
+    Mix_AllocateChannels(count * 2);
+    return count;
+}
+
+} // namespace app

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/Math.hpp"
+#include "engine/Ref.hpp"
+#include "engine/Routine.hpp"
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class Object;
+class Runtime;
+class Transform;
+class Component;
+
+// An operation reachable as a delayed call by name ("NextLevel").
+struct NamedCall {
+    std::string_view name;
+    void (*call)(Component&);
+};
+
+template <class M>
+struct MemberClass;
+template <class C, class R>
+struct MemberClass<R (C::*)()> {
+    using type = C;
+};
+
+// Binds a member function without arguments to a NamedCall: {"NextLevel", &callMember<&LevelController::NextLevel>}.
+template <auto Method>
+void callMember(Component& component) {
+    using C = typename MemberClass<decltype(Method)>::type;
+    (static_cast<C&>(component).*Method)();
+}
+
+// Old-to-new mapping used while copying a live object tree, so references inside the copy
+// point into the copy and not back at the original.
+class CloneMap {
+public:
+    void add(const Living* original, Living* copy) { map_[original] = copy; }
+    template <class T>
+    void remap(Ref<T>& ref) const {
+        if (T* target = ref.get())
+            if (auto it = map_.find(static_cast<const Living*>(target)); it != map_.end())
+                ref = Ref<T>(static_cast<T*>(it->second));
+    }
+
+private:
+    std::unordered_map<const Living*, Living*> map_;
+};
+
+struct Collision {
+    Ref<Object> other;
+    Vec3 otherVelocity{0};
+    float otherMass = 0;
+    Vec3 point{0};
+    float relativeSpeed = 0;
+};
+
+struct TriggerContact {
+    Ref<Object> other;
+};
+
+// Base of every component. Hooks run on the main thread at the points of the frame documented in
+// Runtime.hpp; an exception thrown from a hook abandons that hook only and is logged.
+class Component : public Living {
+public:
+    Component() = default;
+    Component(const Component& other) : Living(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    // A disabled component gets no frame step; its timed routines and delayed calls go on.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine's first segment now, inside this call. It ends when this component is
+    // destroyed or its object deactivated.
+    RoutineHandle startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    // Delayed calls by name, in game seconds; dropped when this component is destroyed.
+    // Even with delay 0 the call runs in a later frame.
+    void invoke(std::string_view name, float delay);
+    void invokeRepeating(std::string_view name, float delay, float rate);
+    void cancelInvoke(std::string_view name);
+    void cancelAllInvokes();
+    bool isInvoking(std::string_view name) const;
+    virtual std::span<const NamedCall> namedCalls() const { return {}; }
+
+    // Copying a live object: a component that can be copied returns a copy of itself (field values
+    // included) and remaps its references into the copied tree. Null means "cannot be copied".
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    virtual void remapRefs(const CloneMap&) {}
+
+protected:
+    // When created (first activation of its object), before any start.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    // Once, at the start of the first frame after it was created and enabled.
+    virtual void start() {}
+    // Every frame, after input and physics; never destroys directly (destroy is deferred).
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onTriggerEnter(const TriggerContact&) {}
+    // The pointer went down on this object's 2D collider / entered it (through the camera that sees it).
+    virtual void onPointerDown() {}
+    virtual void onPointerEnter() {}
+
+private:
+    friend class Runtime;
+    friend class Object;
+    friend class Physics3D;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+};
+
+// Implements clone() by copy construction for components whose fields copy as they are.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace engine

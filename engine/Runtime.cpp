@@ -1,0 +1,374 @@
+#include "engine/Runtime.hpp"
+
+#include "engine/Animator.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Physics3D.hpp"
+#include "engine/Ui.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Runtime::Runtime(Config config)
+    : random_(config.seed), resources_(config.contentRoot),
+      prefs_(std::make_unique<Prefs>(config.prefsFile, log_)), scheduler_(*this),
+      haptics_(std::make_shared<SilentHaptics>()), telemetry_(std::make_shared<NullTelemetry>()),
+      urls_(std::make_shared<RecordingUrlOpener>()) {
+    physics3d_ = std::make_unique<Physics3D>(*this);
+    animations_ = std::make_unique<AnimationLibrary>();
+    ui_ = std::make_unique<UiSystem>();
+}
+
+Runtime::~Runtime() {
+    for (auto& o : objects_)
+        if (o->isAlive() && !o->parent())
+            destroyNow(*o);
+    objects_.clear();
+    prefs_->flush();
+}
+
+void Runtime::frame(float realDelta, const std::function<void()>& draw) {
+    float real = std::clamp(realDelta, 0.0f, Time::maximumDeltaTime);
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += real;
+    ++time_.frameCount;
+
+    input_.beginFrame();
+    runStarts();
+    deliverPointer();
+    physics3d_->step(time_.deltaTime);
+    runUpdates();
+    scheduler_.runDelayedCalls();
+    scheduler_.resumeRoutines();
+    if (draw)
+        draw();
+    scheduler_.resumeEndOfFrame();
+    processDestruction();
+    if (!pendingScene_.empty())
+        performSceneLoad();
+    prefs_->flush();
+}
+
+Object& Runtime::create(std::string name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    if (parent)
+        o.setParent(parent);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(&o);
+    else
+        o.awakened_ = o.activeInHierarchy();
+    return o;
+}
+
+void Runtime::endBuild() {
+    if (--buildDepth_ > 0)
+        return;
+    // Creation hooks may build more objects; those join the end of the list.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Object* o = pendingAwake_[i];
+        if (!o->isAlive() || o->awakened_ || !o->activeInHierarchy() || o->destroyPending_)
+            continue;
+        awakeTree(*o);
+    }
+    pendingAwake_.clear();
+}
+
+void Runtime::awakeTree(Object& o) {
+    o.awakened_ = true;
+    for (std::size_t i = 0; i < o.components_.size() && !o.destroyPending_; ++i)
+        activate(*o.components_[i]);
+}
+
+Object* Runtime::instantiate(const Template& recipe, Object* parent) {
+    if (!recipe)
+        throw SetupError("instantiate: empty template");
+    struct BuildScope {
+        Runtime& rt;
+        explicit BuildScope(Runtime& r) : rt(r) { rt.beginBuild(); }
+        ~BuildScope() { rt.endBuild(); }
+    } scope(*this);
+    return &recipe.build(*this, parent);
+}
+
+Object& Runtime::copy(const Object& original, Object* parent, const Vec3& position, const Quat& rotation) {
+    CloneMap map;
+    std::vector<Component*> cloned;
+    std::function<Object&(const Object&, Object*)> copyTree = [&](const Object& src, Object* under) -> Object& {
+        Object& dst = create(src.name, under);
+        dst.tag = src.tag;
+        dst.layer = src.layer;
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform.localPosition = src.transform.localPosition;
+        dst.transform.localRotation = src.transform.localRotation;
+        dst.transform.localScale = src.transform.localScale;
+        map.add(&src, &dst);
+        for (const auto& c : src.components_) {
+            if (c->destroyPending_)
+                continue;
+            std::unique_ptr<Component> copy = c->clone();
+            if (!copy)
+                throw SetupError("cannot copy " + src.name + ": one of its components cannot be copied");
+            map.add(c.get(), copy.get());
+            cloned.push_back(&dst.attach(std::move(copy)));
+        }
+        for (const Object* child : src.children_)
+            if (!child->destroyPending_)
+                copyTree(*child, &dst);
+        return dst;
+    };
+    beginBuild();
+    Object* root = nullptr;
+    try {
+        root = &copyTree(original, parent);
+        for (Component* c : cloned)
+            c->remapRefs(map);
+        root->transform.setPosition(position);
+        root->transform.setRotation(rotation);
+    } catch (...) {
+        if (root)
+            destroy(*root);
+        endBuild();
+        throw;
+    }
+    endBuild();
+    return *root;
+}
+
+void Runtime::destroy(Object& object, float delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<Object>(&object), time_.time + delay});
+        return;
+    }
+    if (object.destroyPending_)
+        return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Runtime::destroy(Component& component) {
+    if (component.destroyPending_)
+        return;
+    component.destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void Runtime::keepAcrossLoads(Object& object) { object.root()->keptAcrossLoads_ = true; }
+
+void Runtime::activate(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded("awake", [&] { c.awake(); });
+    }
+    Object& o = *c.object_;
+    if (c.enabled_ && !c.destroyPending_ && !o.destroyPending_ && o.activeInHierarchy()) {
+        guarded("onEnable", [&] { c.onEnable(); });
+        if (!c.started_)
+            pendingStart_.emplace_back(&c);
+    }
+}
+
+void Runtime::deactivate(Component& c) {
+    if (c.awoken_ && c.enabled_)
+        guarded("onDisable", [&] { c.onDisable(); });
+    scheduler_.stopAll(c);
+}
+
+void Runtime::attached(Component& c) {
+    Object& o = *c.object_;
+    // Added to a live object: created at once. Otherwise the object's own wake-up creates it.
+    if (o.awakened_ && o.activeInHierarchy())
+        activate(c);
+}
+
+void Runtime::runStarts() {
+    // Components started here may create more; they start in the same pass.
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->started_ || !c->enabled_ || c->destroyPending_ || c->object_->destroyPending_ ||
+                !c->object_->activeInHierarchy())
+                continue;
+            c->started_ = true;
+            guarded("start", [&] { c->start(); });
+        }
+    }
+}
+
+void Runtime::runUpdates() {
+    std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Object& o = *objects_[i];
+        if (o.destroyPending_ || !o.awakened_ || !o.activeInHierarchy())
+            continue;
+        std::size_t components = o.components_.size();
+        for (std::size_t j = 0; j < components; ++j) {
+            Component& c = *o.components_[j];
+            if (c.enabled_ && c.started_ && !c.destroyPending_ && o.activeSelf_ && !o.destroyPending_)
+                guarded("update", [&] { c.update(); });
+        }
+    }
+}
+
+void Runtime::deliverPointer() {
+    if (ui_ && ui_->handlePointer(*this))
+        return;
+    Vec2 screen = input_.pointerPosition();
+    BoxCollider2D* hit = nullptr;
+    if (screen.x >= 0 && screen.y >= 0) {
+        cameraScratch_.clear();
+        findAll(cameraScratch_);
+        std::stable_sort(cameraScratch_.begin(), cameraScratch_.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+        for (Camera* cam : cameraScratch_) {
+            if (!cam->enabled() || !cam->orthographic || !cam->viewport.contains(screen / input_.screenSize))
+                continue;
+            Vec3 world = cam->screenToWorld(screen, input_.screenSize, cam->nearClip);
+            if ((hit = physics2d_.overlapPoint(Vec2(world), cam->cullingMask)))
+                break;
+        }
+    }
+    auto notify = [&](Object& target, bool press) {
+        for (std::size_t i = 0; i < target.components_.size(); ++i) {
+            Component& c = *target.components_[i];
+            if (!c.enabled_ || !c.awoken_ || c.destroyPending_)
+                continue;
+            guarded(press ? "onPointerDown" : "onPointerEnter", [&] {
+                if (press)
+                    c.onPointerDown();
+                else
+                    c.onPointerEnter();
+            });
+        }
+    };
+    if (input_.pointerWentDown() && hit)
+        notify(hit->object(), true);
+    if (hit != hovered_.get()) {
+        hovered_ = Ref<BoxCollider2D>(hit);
+        if (hit && hit->isAlive())
+            notify(hit->object(), false);
+    }
+}
+
+void Runtime::processDestruction() {
+    for (auto& d : delayedDestroys_)
+        if (d.object && d.due <= time_.time) {
+            destroy(*d.object);
+            d.object = nullptr;
+        }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty())
+        return;
+    // Destruction hooks may destroy more; keep going until the queues stay empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (auto& ref : components)
+            if (Component* c = ref.get())
+                destroyComponentNow(*c);
+        std::vector<Ref<Object>> objects;
+        objects.swap(destroyQueue_);
+        for (auto& ref : objects)
+            if (Object* o = ref.get())
+                destroyNow(*o);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->isAlive(); });
+}
+
+void Runtime::destroyComponentNow(Component& c) {
+    Object& o = *c.object_;
+    if (c.awoken_ && c.enabled_ && o.activeInHierarchy() && o.awakened_)
+        guarded("onDisable", [&] { c.onDisable(); });
+    if (c.awoken_)
+        guarded("onDestroy", [&] { c.onDestroy(); });
+    scheduler_.stopAll(c);
+    scheduler_.cancelAll(c);
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != o.components_.end())
+        o.components_.erase(it);
+}
+
+void Runtime::destroyNow(Object& o) {
+    o.destroyPending_ = true;
+    bool active = o.activeInHierarchy() && o.awakened_;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (active && c.awoken_ && c.enabled_)
+            guarded("onDisable", [&] { c.onDisable(); });
+        if (c.awoken_)
+            guarded("onDestroy", [&] { c.onDestroy(); });
+        scheduler_.stopAll(c);
+        scheduler_.cancelAll(c);
+    }
+    for (std::size_t i = o.children_.size(); i-- > 0;)
+        destroyNow(*o.children_[i]);
+    for (auto& c : o.components_)
+        c->markDead();
+    if (o.parent_)
+        std::erase(o.parent_->children_, &o);
+    o.parent_ = nullptr;
+    o.markDead();
+}
+
+void Runtime::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+void Runtime::loadScene(std::string_view name) {
+    if (scenes_.find(name) == scenes_.end()) {
+        log_.error("no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+void Runtime::loadSceneNow(std::string_view name) {
+    loadScene(name);
+    if (!pendingScene_.empty())
+        performSceneLoad();
+}
+
+void Runtime::performSceneLoad() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Object& o = *objects_[i];
+        if (o.isAlive() && !o.parent_ && !o.keptAcrossLoads_)
+            destroyNow(o);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->isAlive(); });
+    buildScene(name);
+    processDestruction();
+}
+
+void Runtime::buildScene(const std::string& name) {
+    sceneName_ = name;
+    ++sceneLoads_;
+    beginBuild();
+    try {
+        scenes_.at(name)(*this);
+    } catch (const std::exception& e) {
+        log_.error("building scene \"" + name + "\" failed: " + e.what());
+    }
+    endBuild();
+}
+
+Object* Runtime::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+Object* Runtime::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && !o->destroyPending_ && o->activeInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+} // namespace engine

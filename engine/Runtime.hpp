@@ -1,0 +1,207 @@
+#pragma once
+
+#include "engine/Audio.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Object.hpp"
+#include "engine/Physics2D.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/Random.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Scheduler.hpp"
+#include "engine/Services.hpp"
+#include "engine/Time.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AnimationLibrary;
+class Camera;
+class Physics3D;
+class UiSystem;
+
+// A recipe for an object tree: builds it under a parent and returns its root. Instantiating runs
+// the recipe, then the creation hooks of the whole new tree, so hooks see every field set.
+struct Template {
+    std::string name;
+    std::function<Object&(Runtime&, Object* parent)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// The engine: the scene's objects, the clocks, the scheduler and the platform services.
+//
+// One frame (frame()), in this order:
+//  1. clocks: real delta (clamped), game delta = real delta x time scale;
+//  2. start hooks of components created and enabled since the last frame;
+//  3. input: one pointer transition; interface clicks, then press/enter on 2D colliders;
+//  4. physics: fixed 1/60 s steps of game time (so slow motion slows it), contact hooks;
+//  5. every-frame hooks (update), in object creation order;
+//  6. delayed calls by name that are due (game time);
+//  7. timed routines whose wait is over (game time, real time, next frame, condition, routine);
+//  8. drawing (the front-end's callback);
+//  9. end-of-frame routines;
+// 10. destruction of what was destroyed this frame, then a requested scene load, then the
+//     preferences are written if they changed.
+// Objects created during a frame get their first update in the next frame.
+class Runtime {
+public:
+    struct Config {
+        std::filesystem::path contentRoot;
+        std::filesystem::path prefsFile; // empty: preferences in memory only
+        std::uint64_t seed = 1;
+    };
+
+    explicit Runtime(Config config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    void frame(float realDelta, const std::function<void()>& draw = {});
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+    // Objects. Creation inside a build (a template or a scene) defers creation hooks to its end.
+    Object& create(std::string name, Object* parent = nullptr);
+    Object* instantiate(const Template& recipe, Object* parent = nullptr);
+    // Copies a live object with its components, field values and children; references inside the
+    // copied tree are remapped to the copy. Throws SetupError for a component that cannot be copied.
+    Object& copy(const Object& original, Object* parent, const Vec3& position, const Quat& rotation);
+    // Takes effect at the end of the frame (after `delay` game seconds, if given).
+    void destroy(Object& object, float delay = 0);
+    void destroy(Component& component);
+    // The object's root survives scene loads.
+    void keepAcrossLoads(Object& object);
+
+    // Scenes.
+    using SceneBuilder = std::function<void(Runtime&)>;
+    void registerScene(std::string name, SceneBuilder builder);
+    // Loads at the end of this frame: discards every object not kept, builds the scene, runs the
+    // creation hooks; start hooks run at the start of the next frame.
+    void loadScene(std::string_view name);
+    // Loads before the first frame (start-up and tests).
+    void loadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+    long sceneLoads() const { return sceneLoads_; }
+    bool isSceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // Queries over active objects.
+    Object* findWithTag(std::string_view tag) const;
+    Object* find(std::string_view name) const;
+    template <class T>
+    T* findFirst() const;
+    template <class T>
+    void findAll(std::vector<T*>& out) const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    // Services.
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return *prefs_; }
+    Resources& resources() { return resources_; }
+    AudioSystem& audio() { return audio_; }
+    Log& log() { return log_; }
+    Physics2D& physics2d() { return physics2d_; }
+    Physics3D& physics3d() { return *physics3d_; }
+    AnimationLibrary& animations() { return *animations_; }
+    UiSystem& ui() { return *ui_; }
+    Scheduler& scheduler() { return scheduler_; }
+    HapticsBackend& haptics() { return *haptics_; }
+    TelemetryBackend& telemetry() { return *telemetry_; }
+    UrlOpener& urls() { return *urls_; }
+    void setHaptics(std::shared_ptr<HapticsBackend> backend) { haptics_ = std::move(backend); }
+    void setTelemetry(std::shared_ptr<TelemetryBackend> backend) { telemetry_ = std::move(backend); }
+    void setUrlOpener(std::shared_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
+
+    // Runs a hook and logs (not propagates) a failure, which abandons that hook only.
+    template <class F>
+    void guarded(const char* what, F&& hook);
+
+private:
+    friend class Object;
+    friend class Component;
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+    void awakeTree(Object& root);
+    void activate(Component& component);
+    void deactivate(Component& component);
+    void attached(Component& component);
+    void runStarts();
+    void runUpdates();
+    void deliverPointer();
+    void processDestruction();
+    void destroyNow(Object& object);
+    void destroyComponentNow(Component& component);
+    void performSceneLoad();
+    void buildScene(const std::string& name);
+
+    Time time_;
+    Input input_;
+    Random random_;
+    Log log_;
+    Resources resources_;
+    std::unique_ptr<Prefs> prefs_;
+    AudioSystem audio_;
+    Physics2D physics2d_;
+    std::unique_ptr<Physics3D> physics3d_;
+    std::unique_ptr<AnimationLibrary> animations_;
+    std::unique_ptr<UiSystem> ui_;
+    std::vector<Camera*> cameraScratch_;
+    Scheduler scheduler_;
+    std::shared_ptr<HapticsBackend> haptics_;
+    std::shared_ptr<TelemetryBackend> telemetry_;
+    std::shared_ptr<UrlOpener> urls_;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    struct DelayedDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    int buildDepth_ = 0;
+    Ref<BoxCollider2D> hovered_;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    long sceneLoads_ = 0;
+};
+
+template <class T>
+T* Runtime::findFirst() const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->isDestroyPending())
+            if (T* t = o->get<T>())
+                return t;
+    return nullptr;
+}
+
+template <class T>
+void Runtime::findAll(std::vector<T*>& out) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->isDestroyPending())
+            for (const auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+}
+
+template <class F>
+void Runtime::guarded(const char* what, F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        log_.error(std::string(what) + " abandoned: " + e.what());
+    }
+}
+
+} // namespace engine

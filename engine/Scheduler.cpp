@@ -1,0 +1,207 @@
+#include "engine/Scheduler.hpp"
+
+#include "engine/Runtime.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Float frame deltas add up with rounding error; a wait of 0.2 s must not slip a frame for it.
+constexpr double timeEpsilon = 1e-6;
+} // namespace
+
+Scheduler::~Scheduler() {
+    for (auto& r : routines_)
+        r.handle.destroy();
+}
+
+RoutineHandle Scheduler::start(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.release();
+    if (!handle)
+        return {};
+    auto state = handle.promise().state;
+    state->runtime = &runtime_;
+    if (!owner.isAlive() || !owner.object().activeInHierarchy()) {
+        runtime_.log().error("a routine of " + owner.object().name + " was not started: its object is inactive");
+        handle.destroy();
+        return {};
+    }
+    routines_.push_back({handle, state, Ref<Component>(&owner), &owner});
+    handle.resume();
+    if (state->error) {
+        runtime_.log().error("routine of " + owner.object().name + " abandoned: " + [&] {
+            try {
+                std::rethrow_exception(state->error);
+            } catch (const std::exception& e) {
+                return std::string(e.what());
+            } catch (...) {
+                return std::string("unknown error");
+            }
+        }());
+        state->error = nullptr;
+    }
+    return RoutineHandle(state);
+}
+
+void Scheduler::stopAll(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.ownerAddress == &owner)
+            r.state->stopped = true;
+}
+
+std::size_t Scheduler::runningCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Active& r) {
+        return !r.state->done && !r.state->stopped;
+    }));
+}
+
+bool Scheduler::isReady(const RoutineState& s, bool endOfFrame) const {
+    const Time& t = runtime_.time();
+    if (endOfFrame)
+        return s.wait == RoutineState::Wait::EndOfFrame && s.endSerial < endSerial_;
+    bool laterFrame = t.frameCount > s.frame;
+    switch (s.wait) {
+    case RoutineState::Wait::GameTime: return laterFrame && t.time + timeEpsilon >= s.until;
+    case RoutineState::Wait::RealTime: return laterFrame && t.unscaledTime + timeEpsilon >= s.until;
+    case RoutineState::Wait::NextFrame: return laterFrame;
+    case RoutineState::Wait::Until: return laterFrame && s.condition && s.condition();
+    case RoutineState::Wait::Routine: return !s.awaited || s.awaited->done || s.awaited->stopped;
+    case RoutineState::Wait::EndOfFrame:
+    case RoutineState::Wait::None: return false;
+    }
+    return false;
+}
+
+void Scheduler::resume(std::size_t index) {
+    Active entry = routines_[index]; // copy: the list may grow while the routine runs
+    entry.handle.resume();
+    if (entry.state->error) {
+        std::string why = "unknown error";
+        try {
+            std::rethrow_exception(entry.state->error);
+        } catch (const std::exception& e) {
+            why = e.what();
+        } catch (...) {
+        }
+        entry.state->error = nullptr;
+        runtime_.log().error("routine abandoned: " + why);
+    }
+    if (!entry.state->done)
+        return;
+    // A routine that awaited this one goes on in the same frame, as if the call had returned.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& waiter = *routines_[i].state;
+        if (!waiter.done && !waiter.stopped && waiter.wait == RoutineState::Wait::Routine &&
+            waiter.awaited == entry.state && routines_[i].owner)
+            resume(i);
+    }
+}
+
+void Scheduler::resumeRoutines() {
+    std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& s = *routines_[i].state;
+        if (s.done || s.stopped)
+            continue;
+        if (!routines_[i].owner) {
+            s.stopped = true;
+            continue;
+        }
+        bool ready = false;
+        try {
+            ready = isReady(s, false);
+        } catch (const std::exception& e) {
+            runtime_.log().error(std::string("routine condition abandoned: ") + e.what());
+            s.stopped = true;
+        }
+        if (ready)
+            resume(i);
+    }
+    reap();
+}
+
+void Scheduler::resumeEndOfFrame() {
+    ++endSerial_;
+    std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& s = *routines_[i].state;
+        if (s.done || s.stopped)
+            continue;
+        if (!routines_[i].owner) {
+            s.stopped = true;
+            continue;
+        }
+        if (isReady(s, true))
+            resume(i);
+    }
+    reap();
+}
+
+void Scheduler::reap() {
+    std::erase_if(routines_, [](Active& r) {
+        if (!r.state->done && !r.state->stopped)
+            return false;
+        r.state->stopped = r.state->stopped || !r.state->done;
+        r.handle.destroy();
+        return true;
+    });
+}
+
+void Scheduler::invoke(Component& owner, std::string_view name, float delay, float repeatRate) {
+    const NamedCall* found = nullptr;
+    for (const NamedCall& call : owner.namedCalls())
+        if (call.name == name)
+            found = &call;
+    if (!found)
+        throw SetupError("no operation named \"" + std::string(name) + "\" on " + owner.object().name);
+    const Time& t = runtime_.time();
+    delayed_.push_back({Ref<Component>(&owner), &owner, found, t.time + std::max(0.0f, delay), repeatRate,
+                        t.frameCount, false});
+}
+
+void Scheduler::cancel(const Component& owner, std::string_view name) {
+    for (auto& d : delayed_)
+        if (d.ownerAddress == &owner && d.call->name == name)
+            d.cancelled = true;
+}
+
+void Scheduler::cancelAll(const Component& owner) {
+    for (auto& d : delayed_)
+        if (d.ownerAddress == &owner)
+            d.cancelled = true;
+}
+
+bool Scheduler::isPending(const Component& owner, std::string_view name) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+        return !d.cancelled && d.ownerAddress == &owner && d.owner && d.call->name == name;
+    });
+}
+
+void Scheduler::runDelayedCalls() {
+    const Time& t = runtime_.time();
+    for (;;) {
+        // Earliest due first; calls scheduled during this pass wait for a later frame.
+        Delayed* next = nullptr;
+        for (auto& d : delayed_) {
+            if (d.cancelled || !d.owner || d.frame >= t.frameCount || d.due > t.time + timeEpsilon)
+                continue;
+            if (!next || d.due < next->due)
+                next = &d;
+        }
+        if (!next)
+            break;
+        Ref<Component> owner = next->owner;
+        const NamedCall* call = next->call;
+        if (next->repeat > 0) {
+            next->due += next->repeat;
+            next->frame = t.frameCount;
+        } else {
+            next->cancelled = true;
+        }
+        runtime_.guarded(call->name.data(), [&] { call->call(*owner); });
+    }
+    std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled || !d.owner; });
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Math.hpp"
+
+#include <string_view>
+
+namespace engine {
+
+class Object;
+
+// Position, rotation and scale of one scene object relative to its parent. World values are
+// derived from the parent chain on every read, so they are never stale.
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(&owner) {}
+
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1, 1, 1};
+
+    Object& object() const { return *owner_; }
+    Transform* parent() const;
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    Quat rotation() const;
+    void setRotation(const Quat& world);
+    Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+    void setEulerAngles(const Vec3& degrees) { setRotation(fromEulerDegrees(degrees)); }
+    Vec3 localEulerAngles() const { return toEulerDegrees(localRotation); }
+    void setLocalEulerAngles(const Vec3& degrees) { localRotation = fromEulerDegrees(degrees); }
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+
+    void lookAt(const Vec3& worldTarget, const Vec3& worldUp = {0, 1, 0});
+    // Rotates the object about an axis through a world point, moving and turning it.
+    void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    // Rotates about the object's own axes (self space).
+    void rotateSelf(const Vec3& eulerDegrees);
+    void translateSelf(const Vec3& delta) { setPosition(position() + rotation() * delta); }
+
+    // Child lookup by name or slash-separated path ("Icon/Icon"); inactive children count.
+    Transform* find(std::string_view path) const;
+
+private:
+    Object* owner_;
+};
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/Component.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Object;
+class Runtime;
+
+struct Rect {
+    Vec2 min{0, 0};
+    Vec2 max{0, 0};
+    Vec2 size() const { return max - min; }
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// Root of an interface tree. Laid out in canvas units: the reference width maps to the width of
+// the area it covers (the whole screen, or the viewport of its camera).
+class Canvas : public Cloneable<Canvas> {
+public:
+    Vec2 referenceSize{1080, 1920};
+    Ref<Camera> camera; // none: covers the whole screen
+    int sortingOrder = 0;
+};
+
+// Placement of an interface element inside its parent's rectangle (anchors, pivot, offset, size).
+class UiRect : public Cloneable<UiRect> {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    float width() const { return sizeDelta.x; }
+    void setWidth(float width) { sizeDelta.x = width; }
+    Vec2 size() const { return sizeDelta; }
+    void setSize(Vec2 size) { sizeDelta = size; }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Cloneable<Text> {
+public:
+    std::string text;
+    float fontSize = 48; // canvas units
+    Color color = Color::white();
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class Image : public Cloneable<Image> {
+public:
+    std::string sprite; // shape name; empty: a plain rectangle
+    Color color = Color::white();
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::None;
+    bool raycastTarget = true;
+};
+
+// Fades and gates a whole subtree.
+class CanvasGroup : public Cloneable<CanvasGroup> {
+public:
+    float alpha = 1;
+    bool interactable = true;
+};
+
+struct ColorBlock {
+    Color normal{1, 1, 1, 1};
+    Color highlighted{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color pressed{0.7843137f, 0.7843137f, 0.7843137f, 1};
+    Color selected{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color disabled{0.7843137f, 0.7843137f, 0.7843137f, 0.5019608f};
+    float colorMultiplier = 1;
+    float fadeDuration = 0.1f;
+    // The interface toolkit's own defaults.
+    static ColorBlock defaults() { return {}; }
+};
+
+class Button : public Cloneable<Button> {
+public:
+    bool interactable = true;
+    ColorBlock colors;
+    std::vector<std::function<void()>> onClick;
+    // The tint the front-end multiplies into the button's image.
+    Color tint() const;
+    bool isPressed() const { return pressed_; }
+
+private:
+    friend class UiSystem;
+    bool pressed_ = false;
+};
+
+// A slider; used as an on/off switch when its range is 0..1 in whole numbers (a press flips it).
+class Slider : public Cloneable<Slider> {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = true;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+    float value() const { return value_; }
+    // Sets the value and tells the listeners (only when it changes).
+    void setValue(float value);
+    // Sets the value without telling anyone (loading a saved setting).
+    void setValueWithoutNotify(float value);
+
+private:
+    float value_ = 0;
+};
+
+// Lays out interface trees and routes the pointer to buttons and sliders.
+class UiSystem {
+public:
+    // Screen rectangle (pixels, origin bottom left) of an element and its canvas scale.
+    Rect screenRect(const Object& element, const Vec2& screenSize) const;
+    float canvasScale(const Canvas& canvas, const Vec2& screenSize) const;
+    Rect canvasScreenRect(const Canvas& canvas, const Vec2& screenSize) const;
+    // Effective opacity from the canvas groups above (and on) the element.
+    float groupAlpha(const Object& element) const;
+    bool isInteractable(const Object& element) const;
+
+    // Returns true while the pointer works a control, so the board does not see that press.
+    bool handlePointer(Runtime& runtime);
+
+private:
+    Object* controlUnder(Runtime& runtime, Vec2 screen) const;
+    Ref<Object> pressed_;
+    mutable std::vector<Object*> scratch_;
+};
+
+} // namespace engine
