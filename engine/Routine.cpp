@@ -28,7 +28,8 @@ void Routine::arm(RoutineState& state, const WaitNextFrame&) { suspendNow(state,
 
 void Routine::arm(RoutineState& state, const WaitUntil& w) {
     suspendNow(state, RoutineState::Wait::Until);
-    state.condition = w.condition;
+    std::unique_ptr<std::function<bool()>> owned(w.condition);
+    state.condition = std::move(*owned);
 }
 
 void Routine::arm(RoutineState& state, const RoutineHandle& w) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,8 +19,19 @@ struct WaitRealSeconds {
 };
 struct WaitEndOfFrame {};
 struct WaitNextFrame {};
+// Checked once per frame, from the next frame on. GCC 12 destroys some temporaries of a co_await
+// expression twice, which is harmless only for trivially destructible ones; so the wait holds its
+// condition through a bare pointer that the co_await hands to the scheduler, and the condition
+// itself may capture only `this`, references (the routine's own parameters and locals live as
+// long as it waits) and plain values, never a Ref or a string by value.
 struct WaitUntil {
-    std::function<bool()> condition; // checked once per frame, from the next frame on
+    template <class F>
+    WaitUntil(F&& condition) : condition(new std::function<bool()>(std::forward<F>(condition))) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "a WaitUntil condition may capture only this, references and plain values "
+                      "(capture a Ref by reference: [&])");
+    }
+    std::function<bool()>* condition;
 };
 
 struct RoutineState {
@@ -56,7 +68,6 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    template <class W>
     struct Awaiter;
 
     struct promise_type {
@@ -71,20 +82,19 @@ public:
             state->done = true;
         }
 
-        Awaiter<WaitSeconds> await_transform(WaitSeconds w) { return {w, this}; }
-        Awaiter<WaitRealSeconds> await_transform(WaitRealSeconds w) { return {w, this}; }
-        Awaiter<WaitEndOfFrame> await_transform(WaitEndOfFrame w) { return {w, this}; }
-        Awaiter<WaitNextFrame> await_transform(WaitNextFrame w) { return {w, this}; }
-        Awaiter<WaitUntil> await_transform(WaitUntil w) { return {std::move(w), this}; }
-        Awaiter<RoutineHandle> await_transform(RoutineHandle w) { return {std::move(w), this}; }
+        // The wait is recorded here, before suspending, so the awaiter carries no data: GCC 12
+        // destroys some temporaries of a co_await expression twice, which is harmless only for
+        // trivially destructible ones.
+        template <class W>
+        Awaiter await_transform(W&& wait) {
+            arm(*state, std::forward<W>(wait));
+            return {};
+        }
     };
 
-    template <class W>
     struct Awaiter {
-        W wait;
-        promise_type* promise;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) { arm(*promise->state, wait); }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
         void await_resume() const noexcept {}
     };
 
