@@ -1,0 +1,26 @@
+#include "sim/Game.hpp"
+
+#include "content/Scenes.hpp"
+#include "engine/Animation.hpp"
+
+#include <ostream>
+
+namespace sim {
+
+Game::Game(const Setup& setup, std::ostream& err)
+    : runtime_(engine::Runtime::Config{setup.contentRoot, setup.prefsFile, setup.seed}) {
+    runtime_.setHaptics(haptics_);
+    runtime_.setTelemetry(telemetry_);
+    runtime_.setUrlOpener(urls_);
+    runtime_.audio().setRecording(true);
+    runtime_.animations().setRecording(true);
+    for (const std::string& problem : content::installGame(runtime_))
+        err << "vrel-sim: content: " << problem << '\n';
+    for (const auto& [key, value] : setup.prefs)
+        runtime_.prefs().setInt(key, value);
+    runtime_.prefs().flush();
+    runtime_.input().screenSize = {540, 960};
+    runtime_.loadSceneNow(content::runnerScene);
+}
+
+} // namespace sim

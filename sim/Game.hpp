@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Runtime.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+inline constexpr float frameStep = 1.0f / 60.0f;
+
+// The real scene "Runner" on a runtime with recording backends, stepped at fixed frames.
+class Game {
+public:
+    struct Setup {
+        std::filesystem::path contentRoot;
+        std::filesystem::path prefsFile;
+        std::uint64_t seed = 1;
+        std::vector<std::pair<std::string, int>> prefs; // written before the scene starts
+    };
+
+    // Content problems are written to `err`; the game starts anyway, as the front-end does.
+    Game(const Setup& setup, std::ostream& err);
+
+    engine::Runtime& runtime() { return runtime_; }
+    void frame() { runtime_.frame(frameStep); }
+
+    engine::RecordingHaptics& haptics() { return *haptics_; }
+    engine::RecordingTelemetry& telemetry() { return *telemetry_; }
+    engine::RecordingUrlOpener& urls() { return *urls_; }
+
+private:
+    std::shared_ptr<engine::RecordingHaptics> haptics_ = std::make_shared<engine::RecordingHaptics>();
+    std::shared_ptr<engine::RecordingTelemetry> telemetry_ = std::make_shared<engine::RecordingTelemetry>();
+    std::shared_ptr<engine::RecordingUrlOpener> urls_ = std::make_shared<engine::RecordingUrlOpener>();
+    engine::Runtime runtime_;
+};
+
+} // namespace sim

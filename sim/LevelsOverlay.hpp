@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+namespace sim {
+
+// A content folder whose level files come from another folder: a fresh temp folder holding a link
+// to every entry of the real content except "Levels", which links to the other folder. The engine
+// then reads everything through one root, unchanged. Removed with the object (links only, never
+// what they point at).
+class LevelsOverlay {
+public:
+    // Throws std::filesystem::filesystem_error when the temp folder or a link cannot be made.
+    LevelsOverlay(const std::filesystem::path& content, const std::filesystem::path& levels);
+    ~LevelsOverlay();
+    LevelsOverlay(const LevelsOverlay&) = delete;
+    LevelsOverlay& operator=(const LevelsOverlay&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace sim

@@ -1,0 +1,76 @@
+#include "sim/Options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ostream>
+
+namespace sim {
+
+PrefSetting parsePrefSetting(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos)
+        return {std::nullopt, "--pref \"" + text + "\" needs the form KEY=VALUE, as in FinishedOnboarding=1"};
+    std::string key = text.substr(0, equals);
+    const std::string value = text.substr(equals + 1);
+    if (key.empty())
+        return {std::nullopt, "--pref \"" + text + "\" has no key before the \"=\""};
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc{} || end != value.data() + value.size())
+        return {std::nullopt, "--pref \"" + text + "\": the value \"" + value +
+                                  "\" is not a whole number (preferences hold integers)"};
+    return {std::pair{std::move(key), number}, {}};
+}
+
+ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Runs the game's scene \"Runner\" without a window at fixed 1/60 s frames and plays a "
+                 "script of commands against it.\n\nScript commands, one a line (# starts a comment):\n"
+                 "  press C R | enter C R | release | chain C R C R ... | tap X Y\n"
+                 "  frames N | wait S | settle | settle-fight | until-scene-load\n"
+                 "  state | prefs | quit\n"
+                 "Columns 0 to 4 from the left, rows 0 to 4 from the bottom.",
+                 "vrel-sim"};
+    app.set_version_flag("--version", std::string("vrel-sim ") + VREL_VERSION);
+
+    Options options;
+    std::vector<std::string> prefTexts;
+    app.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder of the preferences file prefs.json (default: the game's data folder)")
+        ->type_name("DIR");
+    app.add_option("--content", options.contentDir, "The content folder (default: found beside the program)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--levels", options.levelsDir,
+                   "Play the level files of this folder instead of the content's")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--pref", prefTexts, "Set an integer preference before the scene starts (repeatable)")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false);
+    auto* script = app.add_option("--script", options.script, "Script file, or - for standard input")
+                       ->type_name("FILE")
+                       ->capture_default_str();
+    app.add_option("--check-levels", options.checkLevels,
+                   "Check every level file of a folder, print each problem as FILE:LINE: WHAT, and exit "
+                   "(1 on any problem)")
+        ->type_name("DIR")
+        ->excludes(script);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        return {std::nullopt, code == 0 ? 0 : exitBadArguments};
+    }
+    for (const std::string& text : prefTexts) {
+        PrefSetting parsed = parsePrefSetting(text);
+        if (!parsed.setting) {
+            err << "vrel-sim: " << parsed.error << '\n';
+            return {std::nullopt, exitBadArguments};
+        }
+        options.prefs.push_back(std::move(*parsed.setting));
+    }
+    return {std::move(options), 0};
+}
+
+} // namespace sim

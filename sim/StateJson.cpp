@@ -1,0 +1,223 @@
+#include "sim/StateJson.hpp"
+
+#include "board/GridController.hpp"
+#include "engine/Animation.hpp"
+#include "flow/LevelController.hpp"
+#include "runner/VrelCharacter.hpp"
+#include "runner/VrelEnemy.hpp"
+#include "runner/VrelLevelGenerator.hpp"
+#include "runner/VrelSection.hpp"
+#include "sim/Game.hpp"
+
+#include <algorithm>
+
+namespace sim {
+
+using json = nlohmann::ordered_json;
+using Vrelmont::VrelCharacter;
+using Vrelmont::VrelEnemy;
+using Vrelmont::VrelLevelGenerator;
+
+namespace {
+
+json typeName(Block::Type type) {
+    switch (type) {
+    case Block::Random:
+        return "Random";
+    case Block::Fist:
+        return "Fist";
+    case Block::FistDown:
+        return "FistDown";
+    case Block::Heart:
+        return "Heart";
+    case Block::Kick:
+        return "Kick";
+    case Block::Bonus:
+        return "Bonus";
+    }
+    return static_cast<int>(type);
+}
+
+json vec3(const engine::Vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+json levelControllerJson() {
+    LevelController* level = LevelController::_instance.get();
+    if (!level)
+        return nullptr;
+    return {{"level", level->level},
+            {"levelID", level->levelID},
+            {"attempts", level->attempts},
+            {"isGameOver", level->isGameOver},
+            {"sectionsCount", level->sectionsCount}};
+}
+
+json cellJson(const engine::Ref<Tile>& tileRef) {
+    const Tile* tile = tileRef.get();
+    if (!tile)
+        return nullptr;
+    // An empty cell has no block fields to show.
+    const Block* block = tile->block.get();
+    return {{"type", block ? typeName(block->type) : json(nullptr)},
+            {"bonusValue", block ? json(block->bonusValue) : json(nullptr)},
+            {"isLocked", tile->isLocked},
+            {"isBreakable", tile->isBreakable},
+            {"blockHealth", tile->blockHealth},
+            {"isMoving", block ? json(block->isMoving) : json(nullptr)}};
+}
+
+json cellIndexOf(const GridController& grid, const engine::Ref<Block>& blockRef) {
+    const Block* block = blockRef.get();
+    if (!block || !block->tile)
+        return nullptr;
+    const auto at = std::find(grid.allTiles.begin(), grid.allTiles.end(), block->tile);
+    if (at == grid.allTiles.end())
+        return nullptr;
+    return at - grid.allTiles.begin();
+}
+
+void addBoard(json& state) {
+    GridController* grid = GridController::Instance.get();
+    if (!grid) {
+        for (const char* key : {"board", "selectedBlocks", "selectedType", "playerIsPlaying"})
+            state[key] = nullptr;
+        return;
+    }
+    json board = json::array();
+    for (const auto& tile : grid->allTiles)
+        board.push_back(cellJson(tile));
+    json selected = json::array();
+    for (const auto& block : grid->selectedBlocks)
+        selected.push_back(cellIndexOf(*grid, block));
+    state["board"] = std::move(board);
+    state["selectedBlocks"] = std::move(selected);
+    state["selectedType"] = typeName(grid->selectedType);
+    state["playerIsPlaying"] = grid->playerIsPlaying;
+}
+
+json statsJson(const VrelCharacter& fighter) {
+    json stats = json::object();
+    for (const auto& [name, value] : fighter.stats)
+        stats[name] = value;
+    return stats;
+}
+
+json fighterJson(const std::vector<VrelEnemy*>& enemies) {
+    VrelCharacter* fighter = VrelCharacter::Instance.get();
+    if (!fighter)
+        return nullptr;
+    json currentEnemy = nullptr;
+    if (const VrelEnemy* engaged = fighter->currentEnemy.get()) {
+        const auto at = std::find(enemies.begin(), enemies.end(), engaged);
+        if (at != enemies.end())
+            currentEnemy = at - enemies.begin();
+    }
+    return {{"health", VrelCharacter::health},
+            {"healthMax", fighter->healthMax},
+            {"stats", statsJson(*fighter)},
+            {"coins", fighter->coins},
+            {"isMoving", fighter->isMoving},
+            {"speedMultiplier", fighter->speedMultiplier},
+            {"hasWeapon", fighter->hasWeapon},
+            {"weaponHits", fighter->weaponHits},
+            {"lastType", typeName(fighter->lastType)},
+            {"lastMultiplier", fighter->lastMultiplier},
+            {"position", vec3(fighter->transform().position())},
+            {"currentEnemy", std::move(currentEnemy)}};
+}
+
+json trackJson() {
+    const VrelLevelGenerator* generator = VrelLevelGenerator::Instance.get();
+    if (!generator)
+        return nullptr;
+    json track = {
+        {"sectionIndex", generator->sectionIndex}, {"waypointIndex", nullptr}, {"waypointCount", nullptr}};
+    const int index = generator->sectionIndex;
+    if (index >= 0 && index < static_cast<int>(generator->levelSections.size()))
+        if (const VrelSection* section = generator->levelSections[index].get()) {
+            track["waypointIndex"] = section->waypointIndex;
+            if (const engine::Object* holder = section->waypointsHolder.get())
+                track["waypointCount"] = holder->children().size();
+        }
+    return track;
+}
+
+json enemiesJson(const std::vector<VrelEnemy*>& enemies) {
+    json list = json::array();
+    for (const VrelEnemy* enemy : enemies)
+        list.push_back({{"position", vec3(enemy->transform().position())},
+                        {"health", enemy->health},
+                        {"healthMax", enemy->healthMax},
+                        {"isDead", enemy->isDead},
+                        {"inCombat", enemy->inCombat},
+                        {"isAttacking", enemy->isAttacking},
+                        {"lastEnemy", enemy->lastEnemy}});
+    return list;
+}
+
+// Takes what the backends recorded since the last snapshot and forgets it.
+void addRecordings(json& state, Game& game) {
+    engine::Runtime& rt = game.runtime();
+    json sounds = json::array();
+    for (const auto& played : rt.audio().played())
+        sounds.push_back(played.clip);
+    rt.audio().clearPlayed();
+
+    json haptics = json::array();
+    for (engine::HapticKind kind : game.haptics().played)
+        haptics.push_back(engine::hapticName(kind));
+    game.haptics().played.clear();
+
+    json events = json::array();
+    for (const auto& sent : game.telemetry().sent)
+        events.push_back({{"service", sent.service}, {"event", sent.event}});
+    game.telemetry().sent.clear();
+
+    json urls = json(game.urls().opened);
+    game.urls().opened.clear();
+
+    json log = json(rt.log().recent());
+    rt.log().clearRecent();
+
+    json animations = json(rt.animations().played());
+    rt.animations().clearPlayed();
+
+    state["sounds"] = std::move(sounds);
+    state["haptics"] = std::move(haptics);
+    state["events"] = std::move(events);
+    state["urls"] = std::move(urls);
+    state["log"] = std::move(log);
+    state["animations"] = std::move(animations);
+}
+
+} // namespace
+
+json stateJson(Game& game) {
+    engine::Runtime& rt = game.runtime();
+    const engine::Time& time = rt.time();
+    json state = {{"frame", time.frameCount},
+                  {"time", time.time},
+                  {"realTime", time.unscaledTime},
+                  {"timeScale", time.timeScale},
+                  {"scene", rt.sceneName()},
+                  {"sceneLoads", rt.sceneLoads()},
+                  {"levelController", levelControllerJson()}};
+    addBoard(state);
+    std::vector<VrelEnemy*> enemies;
+    rt.findAll(enemies);
+    state["fighter"] = fighterJson(enemies);
+    state["track"] = trackJson();
+    state["enemies"] = enemiesJson(enemies);
+    addRecordings(state, game);
+    return state;
+}
+
+json prefsJson(const engine::Prefs& prefs) {
+    json values = json::object();
+    for (const auto& [key, value] : prefs.values())
+        values[key] = value;
+    return values;
+}
+
+} // namespace sim

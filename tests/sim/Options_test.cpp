@@ -1,0 +1,89 @@
+#include "sim/Options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Parsed {
+    sim::ParsedOptions result;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "vrel-sim");
+    std::ostringstream out, err;
+    Parsed parsed{sim::parseOptions(static_cast<int>(args.size()), args.data(), out, err), {}, {}};
+    parsed.out = out.str();
+    parsed.err = err.str();
+    return parsed;
+}
+
+TEST(Options, DefaultsReadStandardInputWithSeedOne) {
+    const Parsed parsed = parse({});
+    ASSERT_TRUE(parsed.result.options);
+    EXPECT_EQ(parsed.result.options->script, "-");
+    EXPECT_EQ(parsed.result.options->seed, 1u);
+    EXPECT_TRUE(parsed.result.options->dataDir.empty());
+    EXPECT_TRUE(parsed.result.options->levelsDir.empty());
+    EXPECT_TRUE(parsed.result.options->prefs.empty());
+}
+
+TEST(Options, ReadsEveryOptionAndKeepsPrefsInOrder) {
+    const std::string here = std::filesystem::current_path().string();
+    const Parsed parsed =
+        parse({"--seed", "42", "--data-dir", "/tmp/somewhere", "--pref", "FinishedOnboarding=1", "--pref",
+               "LEVEL=-3", "--pref", "LEVEL=4", "--levels", here.c_str(), "--script", "play.txt"});
+    ASSERT_TRUE(parsed.result.options) << parsed.err;
+    const sim::Options& options = *parsed.result.options;
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.dataDir, "/tmp/somewhere");
+    EXPECT_EQ(options.levelsDir, here);
+    EXPECT_EQ(options.script, "play.txt");
+    const std::vector<std::pair<std::string, int>> prefs = {
+        {"FinishedOnboarding", 1}, {"LEVEL", -3}, {"LEVEL", 4}};
+    EXPECT_EQ(options.prefs, prefs);
+}
+
+TEST(Options, HelpAndVersionExitWithZero) {
+    const Parsed help = parse({"--help"});
+    EXPECT_FALSE(help.result.options);
+    EXPECT_EQ(help.result.exitCode, 0);
+    EXPECT_NE(help.out.find("--check-levels"), std::string::npos);
+    EXPECT_NE(help.out.find("settle-fight"), std::string::npos);
+
+    const Parsed version = parse({"--version"});
+    EXPECT_FALSE(version.result.options);
+    EXPECT_EQ(version.result.exitCode, 0);
+    EXPECT_NE(version.out.find("vrel-sim"), std::string::npos);
+}
+
+struct BadArguments {
+    std::vector<const char*> args;
+    std::string expected; // a part of the message on the error stream
+};
+
+class BadOptions : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(BadOptions, ExitWithTwoAndSayWhy) {
+    const Parsed parsed = parse(GetParam().args);
+    EXPECT_FALSE(parsed.result.options);
+    EXPECT_EQ(parsed.result.exitCode, sim::exitBadArguments);
+    EXPECT_NE(parsed.err.find(GetParam().expected), std::string::npos) << parsed.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadOptions,
+    testing::Values(BadArguments{{"--sed", "3"}, "--sed"}, BadArguments{{"--seed", "many"}, "--seed"},
+                    BadArguments{{"--seed"}, "--seed"}, BadArguments{{"stray"}, "stray"},
+                    BadArguments{{"--levels", "/no/such/folder"}, "/no/such/folder"},
+                    BadArguments{{"--content", "/no/such/folder"}, "/no/such/folder"},
+                    BadArguments{{"--pref", "LEVEL"}, "needs the form KEY=VALUE"},
+                    BadArguments{{"--pref", "=3"}, "has no key"},
+                    BadArguments{{"--pref", "LEVEL=two"}, "the value \"two\" is not a whole number"},
+                    BadArguments{{"--pref", "LEVEL="}, "the value \"\" is not a whole number"},
+                    BadArguments{{"--pref", "LEVEL=99999999999"}, "is not a whole number"},
+                    BadArguments{{"--check-levels", "x", "--script", "y"}, "excludes"}));
+
+} // namespace
