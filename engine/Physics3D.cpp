@@ -63,6 +63,7 @@ void Rigidbody::onEnable() {
         physics.removeBody(shaping->body_);
     }
     body_ = physics.createBody(object(), *collider, this);
+    written_ = poseOf(object(), collider->center);
     physics.rigidbodies_.push_back(this);
 }
 
@@ -114,10 +115,14 @@ void Physics3D::step(float gameDelta) {
     }
     for (Collider3D* c : statics_)
         world_.setPose(c->body_, poseOf(c->object(), c->center));
-    for (Rigidbody* r : rigidbodies_)
-        if (world_.isKinematic(r->body_))
-            if (const Collider3D* c = r->object().get<Collider3D>())
-                world_.setPose(r->body_, poseOf(r->object(), c->center));
+    for (Rigidbody* r : rigidbodies_) {
+        const Collider3D* c = r->object().get<Collider3D>();
+        Pose now = poseOf(r->object(), c ? c->center : Vec3(0));
+        // Kinematic bodies follow their objects; a dynamic one is teleported when code moved it.
+        bool movedByCode = now.position != r->written_.position || now.rotation != r->written_.rotation;
+        if (world_.isKinematic(r->body_) || movedByCode)
+            world_.setPose(r->body_, now);
+    }
     world_.step(gameDelta);
     for (Rigidbody* r : rigidbodies_) {
         if (world_.isKinematic(r->body_))
@@ -126,6 +131,7 @@ void Physics3D::step(float gameDelta) {
         Pose pose = world_.interpolatedPose(r->body_);
         r->transform().setRotation(pose.rotation);
         r->transform().setPosition(pose.position - pose.rotation * (c ? c->center : Vec3(0)));
+        r->written_ = poseOf(r->object(), c ? c->center : Vec3(0));
     }
     for (const ContactEvent& e : world_.contacts())
         deliver(e);

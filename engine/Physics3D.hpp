@@ -70,6 +70,7 @@ protected:
 private:
     friend class Physics3D;
     BodyId body_ = kNoBody;
+    Pose written_; // where physics last put the object; any other pose was set by code
 };
 
 // Holds this object's body to another body at this object's position, so a loose body falls as one.

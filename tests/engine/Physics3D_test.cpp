@@ -96,6 +96,15 @@ TEST_F(Physics3DTest, TriggerReportsWithoutPushing) {
     EXPECT_LT(b.transform.position().y, -2);
 }
 
+TEST_F(Physics3DTest, MovingADynamicBodysObjectByCodeTeleportsTheBody) {
+    Object& b = ball(Vec3(0, 3, 0), false);
+    step();
+    b.transform.setPosition(Vec3(5, 10, 0));
+    step();
+    EXPECT_NEAR(b.transform.position().x, 5, 1e-3f);
+    EXPECT_GT(b.transform.position().y, 9.5f);
+}
+
 TEST_F(Physics3DTest, DisabledBodyLeavesTheWorld) {
     Object& b = ball(Vec3(0, 3, 0), false);
     b.setActive(false);
