@@ -1,0 +1,103 @@
+#include "board/GridController.hpp"
+#include "content/Assembly.hpp"
+#include "content/BoardTemplates.hpp"
+#include "content/BoardTuning.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Physics2D.hpp"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+constexpr int columns = 5;
+constexpr int rows = 5; // the top row is the hidden one that makes new blocks
+constexpr int visibleRows = 4;
+constexpr float cameraDistance = 10;
+
+void buildTiles(engine::Runtime& rt, engine::Object& board, GridController& grid, const BoardTuning& tuning) {
+    engine::Object& tiles = boardNode(rt, "Tiles", &board);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            engine::Object& node =
+                rt.create("Tile " + std::to_string(column) + "," + std::to_string(row), &tiles);
+            node.layer = CellLayer;
+            node.transform.localPosition = engine::Vec3(column, row, 0);
+            node.add<engine::BoxCollider2D>();
+            Tile& tile = node.add<Tile>();
+            grid.allTiles.emplace_back(&tile);
+            if (row < visibleRows) {
+                boardSprite(node, "block.tile", tuning.tileSize, tuning.tileColor, 0);
+                grid.visibleTiles.emplace_back(&tile);
+            } else {
+                tile.autoGenerating = true;
+            }
+        }
+}
+
+engine::Object& marker(engine::Runtime& rt, const char* name, engine::Object& board, engine::Vec2 at) {
+    engine::Object& node = boardNode(rt, name, &board);
+    node.transform.localPosition = engine::Vec3(at, 0);
+    return node;
+}
+
+engine::Object& buildCamera(engine::Runtime& rt, const BoardTuning& tuning) {
+    engine::Object& node = rt.create("GridCamera");
+    node.tag = "GridCamera";
+    node.transform.localPosition = engine::Vec3(tuning.origin + tuning.cameraCenter, -cameraDistance);
+    auto& camera = node.add<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = tuning.cameraSize;
+    camera.nearClip = 0.3f;
+    camera.farClip = 2 * cameraDistance;
+    camera.viewport = {0, 0, 1, 0.5f};
+    camera.depth = 1;
+    camera.cullingMask = (1u << BoardLayer) | (1u << CellLayer);
+    camera.background = tuning.background;
+    return node;
+}
+
+} // namespace
+
+void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
+    std::vector<std::string> problems;
+    const BoardTuning tuning = readBoardTuning(rt.resources(), rt.prefs().getInt("LEVELID", 1), problems);
+    for (const std::string& problem : problems)
+        rt.log().warn(problem);
+
+    engine::Object& board = boardNode(rt, "Board", nullptr);
+    board.transform.localPosition = engine::Vec3(tuning.origin, 0);
+    auto& mask =
+        marker(rt, "Mask", board, {(columns - 1) / 2.0f, (visibleRows - 1) / 2.0f}).add<engine::SpriteMask>();
+    mask.size = {columns, visibleRows};
+
+    GridController& grid = boardNode(rt, "GridController", &board).add<GridController>();
+    grid.gridAnimator = &board.add<engine::Animator>("Board");
+    grid.weightFist = tuning.weightFist;
+    grid.weightFistDown = tuning.weightFistDown;
+    grid.weightKick = tuning.weightKick;
+    grid.weightHeart = tuning.weightHeart;
+    grid.detectionDistance = tuning.detectionDistance;
+    grid.polylineColors2 = tuning.lineColors;
+    auto& line = boardNode(rt, "Polyline", &board).add<engine::Polyline>();
+    line.baseThickness = tuning.lineThickness;
+    grid.polyline = &line;
+
+    buildTiles(rt, board, grid, tuning);
+    grid.blocksContainer = &boardNode(rt, "Blocks", &board);
+    grid.blockersContainer = &boardNode(rt, "Blockers", &board);
+    grid.breakableContainer = &boardNode(rt, "Breakables", &board);
+    const KindColors colors{grid.dictColors.at("BLUE"), grid.dictColors.at("YELLOW"),
+                            grid.dictColors.at("RED"), grid.dictColors.at("GREEN")};
+    grid.blockTemplate = blockTemplate(tuning, colors);
+    grid.blockerTemplate = blockerTemplate(tuning);
+    grid.breakableBlockTemplate = coverTemplate(tuning);
+    grid.collectToAttack = &marker(rt, "CollectToAttack", board, tuning.collectToAttack);
+    grid.collectToHealth = &marker(rt, "CollectToHealth", board, tuning.collectToHealth);
+
+    parts.boardRoot = &board;
+    parts.gridCamera = &buildCamera(rt, tuning);
+}
+
+} // namespace content

@@ -1,0 +1,182 @@
+#include "content/FlowParts.hpp"
+#include "content/InterfaceStyle.hpp"
+#include "content/JsonData.hpp"
+#include "content/UiBuilder.hpp"
+#include "engine/Animation.hpp"
+#include "engine/Animator.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Render.hpp"
+#include "flow/OnboardingManager.hpp"
+#include "flow/WeaponProgressBar.hpp"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float stripHeight = 64;
+constexpr float canvasWidth = 1080;
+constexpr int columns = 5;
+
+// The charge strip runs the full width of the screen: the fill slides in from beyond the left
+// edge, so the part of it not yet charged is off screen and needs no mask.
+void buildWeaponBar(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds) {
+    engine::Object& root =
+        uiNode(rt, canvas, "WeaponBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, stripHeight}});
+    auto& bar = root.add<WeaponProgressBar>();
+    root.add<engine::Animator>("flow.WeaponBar");
+    addImage(uiNode(rt, root, "Track", Place::fill()), "", style::track);
+    const Place onTrack{{0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0, 0}, {canvasWidth, 40}};
+    engine::Object& fill = uiNode(rt, root, "Fill", onTrack);
+    addImage(fill, "ui.bar", style::charge);
+    engine::Object& start =
+        uiNode(rt, root, "FillStart", {onTrack.anchorMin, onTrack.anchorMax, onTrack.pivot, {0, 0}, {0, 0}});
+    engine::Object& end = uiNode(
+        rt, root, "FillEnd", {onTrack.anchorMin, onTrack.anchorMax, onTrack.pivot, {canvasWidth, 0}, {0, 0}});
+    engine::Object& badge = uiNode(rt, root, "Badge", Place::at({0, 0.5f}, {22, -8}, {100, 100}));
+    addImage(badge, "ui.circle", style::panelSolid);
+    addImage(uiNode(rt, badge, "Icon", Place::fill({0, 0}, {1, 1}, 18)), "ui.sword", style::gold);
+
+    const Place belowStrip{{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -4}, {540, 96}};
+    engine::Object& button = uiNode(rt, root, "Button", belowStrip);
+    addImage(button, "ui.panel", style::charge);
+    addImage(uiNode(rt, button, "Icon", Place::at({0, 0.5f}, {18, 0}, {76, 76})), "ui.sword", style::white);
+    engine::Text& name =
+        addText(uiNode(rt, button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-120, 0}}), "",
+                style::labelSize, style::white);
+    engine::Ref<WeaponProgressBar> barRef(bar);
+    button.add<engine::Button>().onClick.push_back([barRef, ready = sounds.weaponReady] {
+        playInterfaceSound(ready);
+        barRef->HandleClick();
+    });
+    button.setActive(false);
+    // The button itself goes at the first press ("ButtonClick" hides it at once); this copy plays
+    // the press, so a second tap finds nothing to press.
+    engine::Object& ghost = uiNode(rt, root, "ButtonGhost", belowStrip);
+    ghost.add<engine::CanvasGroup>();
+    addImage(ghost, "ui.panel", style::charge);
+    ghost.setActive(false);
+
+    bar.fill = fill;
+    bar.fillStart = start;
+    bar.fillEnd = end;
+    bar.activateButton = button;
+    bar.weaponText = name;
+}
+
+engine::Object& hint(engine::Runtime& rt, engine::Object& tutorial, std::string name, std::string message) {
+    engine::Object& root = uiNode(rt, tutorial, std::move(name), Place::fill());
+    engine::Object& start = uiNode(rt, root, "Start", Place::at({0, 0}, {0, 0}, {150, 150}));
+    start.get<engine::UiRect>()->pivot = {0.5f, 0.5f};
+    addImage(start, "ui.progressCurrent", style::white).raycastTarget = false;
+    engine::Object& target = uiNode(rt, root, "Target", Place::at({0, 0}, {0, 0}, {150, 150}));
+    target.get<engine::UiRect>()->pivot = {0.5f, 0.5f};
+    addImage(target, "ui.progressCurrent", style::gold).raycastTarget = false;
+    // The fingertip of the pointer art sits near its top left; the pivot puts it on the cell.
+    engine::Object& hand = uiNode(rt, root, "Hand", Place::at({0, 0}, {0, 0}, {170, 170}));
+    hand.get<engine::UiRect>()->pivot = {0.44f, 0.95f};
+    addImage(hand, "ui.pointer", style::white).raycastTarget = false;
+    engine::Object& banner =
+        uiNode(rt, root, "Message", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -6}, {1020, 104}});
+    addImage(banner, "ui.panel", style::panelSolid).raycastTarget = false;
+    addText(uiNode(rt, banner, "Text", Place::fill()), std::move(message), style::labelSize, style::white);
+    root.add<engine::Animation>("flow.hintHand");
+    root.setActive(false);
+    return root;
+}
+
+void buildTutorial(engine::Runtime& rt, engine::Object& canvas) {
+    engine::Object& root = uiNode(rt, canvas, "Tutorial", Place::fill());
+    auto& tutorial = root.add<OnboardingManager>();
+    tutorial.P1 = hint(rt, root, "P1", "Press and drag to link 5 blocks!");
+    tutorial.P2 = hint(rt, root, "P2", "Link 4 or more for a bonus block!");
+    std::vector<std::string> problems;
+    nlohmann::json cells = readJson(rt.resources(), "tutorial.json", problems);
+    auto readCells = [&](const char* key, std::vector<int>& out) {
+        if (!cells.is_object() || !cells.contains(key) || !cells[key].is_array()) {
+            problems.push_back(std::string("tutorial.json: ") + key + ": expected a list of cell indices");
+            return;
+        }
+        for (const auto& cell : cells[key])
+            if (cell.is_number_integer() && cell.get<int>() >= 0 && cell.get<int>() < columns * columns)
+                out.push_back(cell.get<int>());
+            else
+                problems.push_back(std::string("tutorial.json: ") + key + ": " + cell.dump() +
+                                   " is not a cell index (0 to 24)");
+    };
+    readCells("toGreyOut1", tutorial.toGreyOut1);
+    readCells("toGreyOut2", tutorial.toGreyOut2);
+    for (const std::string& problem : problems)
+        rt.log().error(problem);
+}
+
+// A cell's centre in the units of a canvas that covers the camera's viewport.
+Vec2 cellOnCanvas(const engine::Camera& camera, const engine::Object& board, int cell, Vec2 screenSize) {
+    engine::Vec3 local(static_cast<float>(cell % columns), static_cast<float>(cell / columns), 0);
+    Vec2 screen = camera.worldToScreen(board.transform.transformPoint(local), screenSize);
+    Vec2 origin{camera.viewport.x * screenSize.x, camera.viewport.y * screenSize.y};
+    float scale = camera.viewport.width * screenSize.x / canvasWidth;
+    return (screen - origin) / scale;
+}
+
+void placeHint(engine::Object& hintRoot, const engine::Camera& camera, const engine::Object& board,
+               const OnboardingManager::Move& move, Vec2 screenSize) {
+    Vec2 from = cellOnCanvas(camera, board, move.beginCell, screenSize);
+    hintRoot.find("Start")->get<engine::UiRect>()->anchoredPosition = from;
+    hintRoot.find("Hand")->get<engine::UiRect>()->anchoredPosition = from;
+    hintRoot.find("Target")->get<engine::UiRect>()->anchoredPosition =
+        cellOnCanvas(camera, board, move.endCell, screenSize);
+}
+
+void addWinEffect(engine::Runtime& rt, engine::Object& gridCamera) {
+    engine::Object& effect = rt.create("WinEffect", &gridCamera);
+    effect.layer = BoardLayer;
+    effect.transform.localPosition = {0, 0.6f, 5};
+    auto& sparks = effect.add<engine::ParticleEffect>();
+    sparks.effect = "sparks";
+    sparks.color = style::gold;
+    sparks.loop = true;
+    sparks.playOnAwake = true;
+    engine::Object& glow = rt.create("Glow", &effect);
+    glow.layer = BoardLayer;
+    auto& light = glow.add<engine::ParticleEffect>();
+    light.effect = "glow";
+    light.color = {1, 0.95f, 0.7f, 0.8f};
+    light.loop = true;
+    light.playOnAwake = true;
+    effect.setActive(false);
+}
+
+} // namespace
+
+void buildBoardCanvas(engine::Runtime& rt, SceneParts& parts, const InterfaceSounds& sounds) {
+    engine::Object& canvas = uiCanvas(rt, "BoardCanvas", 5);
+    parts.boardCanvas = &canvas;
+    buildWeaponBar(rt, canvas, sounds);
+    buildTutorial(rt, canvas);
+}
+
+void assembleFlowOverBoard(engine::Runtime& rt, SceneParts& parts) {
+    if (!parts.gridCamera)
+        return;
+    addWinEffect(rt, *parts.gridCamera);
+    auto* camera = parts.gridCamera->get<engine::Camera>();
+    if (!camera)
+        return;
+    // The kept canvas would otherwise cover the whole screen until the camera reference is handed
+    // over a second after the track is built.
+    if (parts.boardCanvas)
+        parts.boardCanvas->get<engine::Canvas>()->camera = camera;
+    if (WeaponProgressBar* kept = WeaponProgressBar::Instance.get())
+        if (auto* keptCanvas = kept->object().root()->get<engine::Canvas>())
+            keptCanvas->camera = camera;
+    if (!parts.boardRoot || !parts.boardCanvas)
+        return;
+    Vec2 screen = rt.input().screenSize;
+    engine::Object& tutorial = *parts.boardCanvas->find("Tutorial");
+    placeHint(*tutorial.find("P1"), *camera, *parts.boardRoot, OnboardingManager::moves[0], screen);
+    placeHint(*tutorial.find("P2"), *camera, *parts.boardRoot, OnboardingManager::moves[1], screen);
+}
+
+} // namespace content

@@ -1,0 +1,151 @@
+#include "content/BoardTemplates.hpp"
+
+#include "board/Block.hpp"
+#include "board/BreakableBlock.hpp"
+#include "content/Assembly.hpp"
+#include "engine/Animation.hpp"
+#include "engine/Render.hpp"
+#include "engine/Ui.hpp"
+
+namespace content {
+
+namespace {
+
+// Drawing order within the board, back to front.
+enum Order : int {
+    TileOrder = 0,
+    GlowOrder = 1,
+    FrameOrder = 2,
+    IconOrder = 3,
+    InnerIconOrder = 4,
+    OutlineOrder = 5,
+    BlockerOrder = 3,
+    CoverOrder = 7,
+    CracksOrder = 8,
+    BoomOrder = 9
+};
+
+constexpr float restingIconScale = 0.2f;
+
+engine::Object& face(engine::Runtime& rt, const char* name, engine::Object& block, const char* icon,
+                     engine::Color frameColor, const BoardTuning& tuning) {
+    engine::Object& root = boardNode(rt, name, &block);
+    root.setActive(false);
+    engine::Object& iconNode = boardNode(rt, "Icon", &root);
+    iconNode.transform.localScale = engine::Vec3(restingIconScale);
+    boardSprite(iconNode, icon, tuning.iconSize, engine::Color::white(), IconOrder);
+    boardSprite(boardNode(rt, "Frame", &root), "block.frame", tuning.frameSize, frameColor, FrameOrder);
+    return root;
+}
+
+engine::Object& bonusFace(engine::Runtime& rt, engine::Object& block, const BoardTuning& tuning,
+                          Block& model) {
+    engine::Object& root = boardNode(rt, "Bonus", &block);
+    root.setActive(false);
+    root.add<engine::CanvasGroup>();
+    engine::Object& icon = boardNode(rt, "Icon", &root);
+    icon.transform.localScale = engine::Vec3(restingIconScale);
+    boardSprite(icon, "block.frameRound", tuning.iconSize, tuning.bonusColor, IconOrder);
+    engine::Object& inner = boardNode(rt, "Icon", &icon);
+    boardSprite(inner, "block.bonus", tuning.iconSize * tuning.bonusIconSize, engine::Color::white(),
+                InnerIconOrder);
+    inner.add<engine::Animation>("BonusIcon");
+    engine::Object& label = boardNode(rt, "Value", &root);
+    label.transform.localPosition = engine::Vec3(0, -0.3f, 0);
+    label.add<engine::UiRect>().setSize({0.8f, 0.3f});
+    auto& text = label.add<engine::Text>();
+    text.fontSize = tuning.bonusLabelSize;
+    model.bonusValueText = &text;
+    return root;
+}
+
+engine::Object& effect(engine::Runtime& rt, const char* name, engine::Object& block, const char* sprite,
+                       float size, engine::Color color, int order) {
+    engine::Object& node = boardNode(rt, name, &block);
+    node.setActive(false);
+    boardSprite(node, sprite, size, color, order);
+    return node;
+}
+
+} // namespace
+
+engine::Object& boardNode(engine::Runtime& runtime, std::string name, engine::Object* parent) {
+    engine::Object& node = runtime.create(std::move(name), parent);
+    node.layer = BoardLayer;
+    return node;
+}
+
+engine::SpriteRenderer& boardSprite(engine::Object& object, std::string sprite, float size,
+                                    engine::Color color, int sortingOrder) {
+    auto& renderer = object.add<engine::SpriteRenderer>();
+    renderer.sprite = std::move(sprite);
+    renderer.size = engine::Vec2(size);
+    renderer.color = color;
+    renderer.sortingOrder = sortingOrder;
+    renderer.maskInteraction = engine::MaskInteraction::VisibleInsideMask;
+    return renderer;
+}
+
+engine::Template blockTemplate(const BoardTuning& tuning, const KindColors& colors) {
+    return {"Block", [tuning, colors](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+                engine::Object& root = boardNode(rt, "Block", parent);
+                Block& block = root.add<Block>();
+                block.layerMask = 1u << CellLayer;
+                block.animator = &root.add<engine::Animator>("Block");
+                block.fist = &face(rt, "Fist", root, "block.fist", colors.fist, tuning);
+                block.fistDown = &face(rt, "FistDown", root, "block.fistDown", colors.fistDown, tuning);
+                block.heart = &face(rt, "Heart", root, "block.heart", colors.heart, tuning);
+                block.kick = &face(rt, "Kick", root, "block.kick", colors.kick, tuning);
+                block.bonus = &bonusFace(rt, root, tuning, block);
+                block.glowEffect = &effect(rt, "Glow", root, "block.glow", tuning.glowSize,
+                                           engine::Color::white(), GlowOrder);
+                block.outlineEffect = &effect(rt, "Outline", root, "block.outline", tuning.outlineSize,
+                                              engine::Color::white(), OutlineOrder);
+                block.outlineEffectCircle = &effect(rt, "OutlineCircle", root, "block.outlineCircle",
+                                                    tuning.outlineSize, engine::Color::white(), OutlineOrder);
+                engine::Object& boom =
+                    effect(rt, "Boom", root, "block.glow", tuning.glowSize, tuning.boomColor, BoomOrder);
+                boom.add<engine::Animator>("BlockBoom");
+                auto& burst = boom.add<engine::ParticleEffect>();
+                burst.effect = "explosion";
+                burst.color = tuning.boomColor;
+                burst.duration = 0.4f;
+                burst.playOnAwake = true;
+                block.boomEffect = &boom;
+                return root;
+            }};
+}
+
+engine::Template blockerTemplate(const BoardTuning& tuning) {
+    return {"Blocker", [tuning](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+                engine::Object& root = boardNode(rt, "Blocker", parent);
+                boardSprite(root, "blocker", tuning.tileSize, tuning.blockerColor, BlockerOrder);
+                return root;
+            }};
+}
+
+engine::Template coverTemplate(const BoardTuning& tuning) {
+    return {"Cover", [tuning](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+                engine::Object& root = boardNode(rt, "Cover", parent);
+                root.add<BreakableBlock>();
+                root.add<engine::Animator>("Cover");
+                boardSprite(root, "cover", tuning.tileSize, tuning.coverColor, CoverOrder);
+                engine::Object& image = boardNode(rt, "Image", &boardNode(rt, "Canvas", &root));
+                engine::Object& cracks = boardNode(rt, "Cracks", &image);
+                cracks.setActive(false);
+                cracks.add<engine::UiRect>().setSize({tuning.tileSize, tuning.tileSize});
+                auto& drawn = cracks.add<engine::Image>();
+                drawn.sprite = "cover.cracks";
+                // Half drawn at the first crack; the crack routine completes it.
+                drawn.fillAmount = 0.5f;
+                drawn.fillMethod = engine::FillMethod::Radial;
+                drawn.raycastTarget = false;
+                auto& dust = boardNode(rt, "ParticleEffect", &root).add<engine::ParticleEffect>();
+                dust.effect = "dust";
+                dust.color = tuning.coverColor;
+                dust.duration = 0.6f;
+                return root;
+            }};
+}
+
+} // namespace content

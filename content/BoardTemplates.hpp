@@ -1,0 +1,27 @@
+#pragma once
+
+#include "content/BoardTuning.hpp"
+#include "engine/Render.hpp"
+#include "engine/Runtime.hpp"
+
+namespace content {
+
+// The chain colours of the four ordinary kinds, which also tint their block frames.
+struct KindColors {
+    engine::Color fist, fistDown, heart, kick;
+};
+
+// A block: the five faces (children "Icon" and "Frame"; the bonus face with "Icon", "Icon/Icon" and
+// its value label), glow, both outlines, the boom effect and the state machine.
+engine::Template blockTemplate(const BoardTuning& tuning, const KindColors& colors);
+engine::Template blockerTemplate(const BoardTuning& tuning);
+// A cover: "Canvas/Image/Cracks", "ParticleEffect" and the states "Crack" and "Destroy".
+engine::Template coverTemplate(const BoardTuning& tuning);
+
+// A board object on the board's drawing layer.
+engine::Object& boardNode(engine::Runtime& runtime, std::string name, engine::Object* parent);
+// A sprite drawn only inside the board's mask, as blocks and cells are.
+engine::SpriteRenderer& boardSprite(engine::Object& object, std::string sprite, float size,
+                                    engine::Color color, int sortingOrder);
+
+} // namespace content

@@ -1,0 +1,67 @@
+#include "content/FlowTuning.hpp"
+
+#include "content/JsonData.hpp"
+#include "content/TuningFields.hpp"
+#include "flow/RateGame.hpp"
+
+namespace content {
+
+namespace {
+
+constexpr std::string_view themesFile = "tuning/themes.json";
+constexpr std::string_view ratePromptFile = "tuning/rate_prompt.json";
+
+} // namespace
+
+std::vector<Vrelmont::VrelThemeManager::Theme> loadThemes(const engine::Resources& resources,
+                                                          std::vector<std::string>& problems) {
+    std::vector<Vrelmont::VrelThemeManager::Theme> themes;
+    nlohmann::json file = readJson(resources, themesFile, problems);
+    if (!file.is_object())
+        return themes;
+    TuningFields fields{std::string(themesFile), problems};
+    if (!file.contains("themes") || !file["themes"].is_array()) {
+        fields.report("themes", "expected a list of themes");
+        return themes;
+    }
+    const nlohmann::json& list = file["themes"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string where = "themes[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) {
+            fields.report(where, "expected an object");
+            continue;
+        }
+        auto bottom = fields.color(list[i], "skyColorBottom", where + ".skyColorBottom");
+        auto top = fields.color(list[i], "skyColorTop", where + ".skyColorTop");
+        auto building = fields.color(list[i], "buildingColor", where + ".buildingColor");
+        if (bottom && top && building)
+            themes.push_back({*bottom, *top, *building});
+    }
+    if (themes.empty())
+        fields.report("themes", "no usable theme; the sky and buildings keep their colours");
+    return themes;
+}
+
+void loadRatePrompt(const engine::Resources& resources, RateGame& prompt,
+                    std::vector<std::string>& problems) {
+    nlohmann::json file = readJson(resources, ratePromptFile, problems);
+    if (!file.is_object())
+        return;
+    TuningFields fields{std::string(ratePromptFile), problems};
+    if (auto link = fields.text(file, "android_URL"))
+        prompt.android_URL = *link;
+    if (auto link = fields.text(file, "iOS_URL"))
+        prompt.iOS_URL = *link;
+    if (auto first = fields.integer(file, "firstShowIndex"))
+        prompt.firstShowIndex = *first;
+    if (auto frequency = fields.integer(file, "showFrequency")) {
+        if (*frequency < 0)
+            fields.report("showFrequency", "must not be negative");
+        else
+            prompt.showFrequency = *frequency;
+    }
+    if (!prompt.android_URL.starts_with("https://"))
+        fields.report("android_URL", "expected an https:// link; the rate button will not open it");
+}
+
+} // namespace content

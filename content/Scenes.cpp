@@ -1,0 +1,49 @@
+#include "content/Scenes.hpp"
+
+#include "content/Assembly.hpp"
+#include "engine/Animation.hpp"
+
+#include <algorithm>
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+fs::path findContentDir(const fs::path& executable, const fs::path& override) {
+    if (!override.empty())
+        return override;
+    std::error_code ec;
+    fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
+    for (const fs::path& candidate : {exeDir / "content", exeDir.parent_path() / "content",
+                                      exeDir.parent_path() / "share" / "vrel" / "content",
+                                      fs::path(VREL_INSTALL_CONTENT_DIR), fs::path(VREL_SOURCE_CONTENT_DIR)})
+        if (fs::is_regular_file(candidate / "Levels" / "1.txt", ec))
+            return candidate;
+    return fs::path(VREL_SOURCE_CONTENT_DIR);
+}
+
+std::vector<std::string> installGame(engine::Runtime& runtime) {
+    std::vector<std::string> problems;
+    fs::path animations = runtime.resources().root() / "animations";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(animations, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        for (auto& problem : runtime.animations().loadFile(file))
+            problems.push_back(std::move(problem));
+
+    runtime.registerScene(runnerScene, [](engine::Runtime& rt) {
+        SceneParts parts;
+        assembleFeedback(rt, parts);
+        assembleFlow(rt, parts);
+        assembleBoard(rt, parts);
+        assembleFlowOverBoard(rt, parts);
+        assembleRunner(rt, parts);
+    });
+    return problems;
+}
+
+} // namespace content

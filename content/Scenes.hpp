@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Runtime.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace content {
+
+inline constexpr const char* runnerScene = "Runner";
+
+// Loads the content data (animations, tuning) into the runtime and registers the game's scenes.
+// Returns the problems found in the content; an empty list means all is well.
+std::vector<std::string> installGame(engine::Runtime& runtime);
+
+// The content folder: the override if given, else beside the executable (build tree or install).
+std::filesystem::path findContentDir(const std::filesystem::path& executable, const std::filesystem::path& override);
+
+} // namespace content

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Runtime.hpp"
+
+namespace Vrelmont {
+class VrelEnemy;
+}
+
+// A point of the track the fighter runs to; it may be guarded by an enemy, either placed in the
+// section template or created from `spawnEnemy` when the waypoint starts.
+class VrelWaypoint : public engine::Component {
+public:
+    engine::Ref<Vrelmont::VrelEnemy> enemy;
+    engine::Template spawnEnemy;
+
+    // Creates the guard 2 units ahead of the waypoint (along the template's facing), turned back
+    // toward it.
+    void SpawnEnemy();
+
+protected:
+    void start() override;
+};

@@ -1,0 +1,84 @@
+#include "content/BoardTuning.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using testing_support::TempDir;
+
+// A content folder of its own, with only the files a case writes.
+class BoardTuningTest : public ::testing::Test {
+protected:
+    void write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((dir.path() / relative).parent_path());
+        std::ofstream(dir.path() / relative) << text;
+    }
+    bool reported(const std::string& part) const {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(part) != std::string::npos; });
+    }
+    std::string all() const {
+        std::string text;
+        for (const auto& p : problems)
+            text += p + "\n";
+        return text;
+    }
+
+    TempDir dir;
+    engine::Resources resources{dir.path()};
+    std::vector<std::string> problems;
+};
+
+TEST_F(BoardTuningTest, TheShippedTuningLoadsWithoutProblemsAndAppliesTheLevelsWeights) {
+    const engine::Resources shipped{VREL_TEST_CONTENT_DIR};
+    const content::BoardTuning twelve = content::readBoardTuning(shipped, 12, problems);
+    EXPECT_TRUE(problems.empty()) << all();
+    EXPECT_FLOAT_EQ(twelve.detectionDistance, 1.5f);
+    EXPECT_EQ(twelve.weightKick, 3);
+    EXPECT_EQ(twelve.weightFist, 1);
+    EXPECT_GE(twelve.lineColors.size(), 1u);
+
+    const content::BoardTuning unknown = content::readBoardTuning(shipped, 999, problems);
+    EXPECT_TRUE(problems.empty()) << all();
+    EXPECT_EQ(unknown.weightKick, 1) << "a level without an entry uses the board's weights";
+}
+
+TEST_F(BoardTuningTest, BadValuesAreReportedAndKeepTheirDefaults) {
+    write("tuning/board.json", R"({"detectionDistance": "far", "camera": {"background": "blue"},
+                                   "pointerLine": {"colors": ["#FFFFFF", 3]}, "sizes": 4})");
+    write("tuning/level_weights.json", R"({"3": {"weightFist": -1, "weightHeart": 2.5}})");
+    const content::BoardTuning tuning = content::readBoardTuning(resources, 3, problems);
+    const content::BoardTuning defaults;
+    EXPECT_FLOAT_EQ(tuning.detectionDistance, defaults.detectionDistance);
+    EXPECT_EQ(tuning.background, defaults.background);
+    EXPECT_EQ(tuning.lineColors.size(), defaults.lineColors.size());
+    EXPECT_EQ(tuning.weightFist, 1);
+    EXPECT_EQ(tuning.weightHeart, 1);
+    EXPECT_TRUE(reported("tuning/board.json: detectionDistance: expected a number")) << all();
+    EXPECT_TRUE(reported("tuning/board.json: background: expected a colour")) << all();
+    EXPECT_TRUE(reported("tuning/board.json: pointerLine.colors")) << all();
+    EXPECT_TRUE(reported("tuning/board.json: sizes: expected an object")) << all();
+    EXPECT_TRUE(reported("tuning/level_weights.json: 3.weightFist: a weight cannot be negative")) << all();
+    EXPECT_TRUE(reported("tuning/level_weights.json: weightHeart: expected a whole number")) << all();
+}
+
+TEST_F(BoardTuningTest, ALevelThatWouldDrawNoKindKeepsTheBoardsWeights) {
+    write("tuning/board.json", "{}");
+    write("tuning/level_weights.json",
+          R"({"5": {"weightFist": 0, "weightFistDown": 0, "weightKick": 0, "weightHeart": 0}})");
+    const content::BoardTuning tuning = content::readBoardTuning(resources, 5, problems);
+    EXPECT_EQ(tuning.weightFist + tuning.weightFistDown + tuning.weightKick + tuning.weightHeart, 4);
+    EXPECT_TRUE(reported("tuning/level_weights.json: 5: at least one weight must be 1 or more")) << all();
+}
+
+TEST_F(BoardTuningTest, MissingFilesAreReportedAndTheDefaultsUsed) {
+    const content::BoardTuning tuning = content::readBoardTuning(resources, 1, problems);
+    EXPECT_FLOAT_EQ(tuning.cameraSize, content::BoardTuning{}.cameraSize);
+    EXPECT_EQ(problems.size(), 2u) << all();
+}
+
+} // namespace

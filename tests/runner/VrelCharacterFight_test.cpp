@@ -1,0 +1,159 @@
+#include "tests/runner/RunnerFixture.hpp"
+
+#include "engine/Camera.hpp"
+#include "runner/VrelFatalityCamera.hpp"
+
+namespace runner_test {
+namespace {
+
+using Vrelmont::VrelCharacter;
+using Vrelmont::VrelEnemy;
+
+class CharacterFight : public RunnerFixture {
+protected:
+    // Every blow reaches the enemy as a "Hurt" of the move's receiver state; the index of the move
+    // in its list is the digit of "HurtN".
+    std::vector<int> movesUsed() {
+        std::vector<int> used;
+        for (const auto& entry : takePlayed())
+            if (entry.rfind("Enemy: Hurt", 0) == 0)
+                used.push_back(entry.back() - '1');
+        return used;
+    }
+};
+
+TEST_F(CharacterFight, MovesAreChosenModuloOneLessThanTheListLength) {
+    VrelCharacter& f = makeFighter();
+    VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.health = 1000; });
+    step();
+    e.Setup();
+    f.currentEnemy = &e;
+    f.stats["Attack"] = 5;
+    takePlayed();
+    // The enemy's blow sequence strikes again while power is left; each blow pays one power
+    // before the next is chosen: 5, 4, 3, 2, 1 pick 1, 0, 1, 0, 1.
+    f.AttackEnemy(&e, Block::Fist, 1);
+    stepSeconds(6);
+    EXPECT_EQ(movesUsed(), (std::vector<int>{1, 0, 1, 0, 1}))
+        << "the last move of a list is never chosen; intended";
+    EXPECT_EQ(f.stats["Attack"], 0);
+}
+
+TEST_F(CharacterFight, ARememberedHeartStrikesNothingButPays) {
+    VrelCharacter& f = makeFighter();
+    VrelEnemy& e = makeEnemy({0, 0, 2});
+    step();
+    e.Setup();
+    f.stats["Attack"] = 2;
+    takePlayed();
+    f.AttackEnemy(&e, Block::Heart, 1);
+    stepSeconds(1);
+    EXPECT_TRUE(movesUsed().empty());
+    EXPECT_EQ(e.hitsRecieved, 0);
+    EXPECT_EQ(f.stats["Attack"], 1);
+}
+
+TEST_F(CharacterFight, AnArmedFighterUsesWeaponMovesForAnyKindAndDropsAfterEightBlows) {
+    VrelCharacter& f = makeFighter();
+    VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.health = 1000; });
+    step();
+    e.Setup();
+    f.SetWeapon(true);
+    f.stats["Attack"] = 20;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(f.hasWeapon) << "blow " << i;
+        f.AttackEnemy(&e, i % 2 ? Block::Heart : Block::Kick, 1);
+    }
+    EXPECT_FALSE(f.hasWeapon);
+    EXPECT_EQ(e.hitsRecieved, 8) << "a Heart-remembered blow strikes with the weapon too";
+}
+
+TEST_F(CharacterFight, AHitRoundsHalfToEvenAndTheLastHealthEndsTheRun) {
+    LevelController& level = makeLevelController();
+    VrelCharacter& f = makeFighter();
+    f.Respawn();
+    VrelAttack hit;
+    hit.damage = 7;
+    hit.enemyAnimation = "Hurt2";
+    f.HurtPlayer(hit, 1.5f);
+    EXPECT_EQ(VrelCharacter::health, 90) << "7 x 1.5 = 10.5 rounds to the even 10";
+    EXPECT_EQ(countPlayed(takePlayed(), "Fighter: Hurt2"), 1);
+
+    f.isMoving = true;
+    hit.damage = 90;
+    f.HurtPlayer(hit, 1);
+    EXPECT_EQ(VrelCharacter::health, 0);
+    EXPECT_FALSE(f.isMoving);
+    EXPECT_TRUE(level.isGameOver);
+    EXPECT_TRUE(f.isInvoking("Lose"));
+    stepSeconds(0.35f);
+    EXPECT_EQ(countPlayed(takePlayed(), "Fighter: PlayerLose"), 0);
+    stepSeconds(0.1f);
+    EXPECT_EQ(countPlayed(takePlayed(), "Fighter: PlayerLose"), 1);
+}
+
+struct SlowMotionCase {
+    const char* name;
+    bool lastEnemy;
+    int powerLeft;
+    float timeScale;
+    float realSecondsBack; // real time until the game runs at full speed again
+};
+
+class FinishingBlow : public CharacterFight, public testing::WithParamInterface<SlowMotionCase> {};
+
+TEST_P(FinishingBlow, SlowsTimeEmptiesPowerAndRunsOnASecondLater) {
+    const SlowMotionCase& c = GetParam();
+    makeAudio();
+    makeLevelController();
+    build([](engine::Runtime& rt) -> engine::Object& {
+        engine::Object& o = rt.create("MainCamera");
+        o.tag = "MainCamera";
+        o.transform.localPosition = {0, 3, -5};
+        o.add<engine::Camera>();
+        return o;
+    });
+    VrelCharacter& f = makeFighter();
+    f.fatalityCamera = {"Rig", [](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+                            engine::Object& rig = rt.create("Rig", parent);
+                            rig.add<VrelFatalityCamera>().cameraTransform = &rt.create("Camera", &rig);
+                            return rig;
+                        }};
+    VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [&](VrelEnemy& enemy) { enemy.lastEnemy = c.lastEnemy; });
+    step();
+    f.currentEnemy = &e;
+    f.stats["Attack"] = c.powerLeft;
+    e.Die({0, 0, 1});
+    f.LastHit();
+
+    EXPECT_FLOAT_EQ(rt().time().timeScale, c.timeScale);
+    EXPECT_EQ(f.stats["Attack"], 0);
+    EXPECT_FALSE(f.currentEnemy);
+    EXPECT_TRUE(f.isInvoking("ResumeMoving"));
+    EXPECT_EQ(rt().findFirst<VrelFatalityCamera>() != nullptr, c.lastEnemy);
+    if (c.lastEnemy) {
+        VrelFatalityCamera& rig = *rt().findFirst<VrelFatalityCamera>();
+        EXPECT_EQ(rig.chaseTarget.get(), &e.thisRigidbody->object());
+        EXPECT_EQ(rig.transform().position(), engine::Vec3(0, 3, -5));
+        EXPECT_NEAR(e.thisRigidbody->velocity().y, 20, 0.01f);
+        EXPECT_NEAR(e.thisRigidbody->velocity().z, 21, 0.01f);
+    }
+
+    // The easing runs on real time at 0.5 per second, so slow motion lasts the same real time.
+    if (c.timeScale < 1) {
+        stepSeconds(c.realSecondsBack - 0.1f);
+        EXPECT_LT(rt().time().timeScale, 1.0f);
+        stepSeconds(0.15f);
+    }
+    EXPECT_FLOAT_EQ(rt().time().timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(f.timescaleMultiplier, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FinishingBlow,
+                         testing::Values(SlowMotionCase{"LastEnemy", true, 0, 0.1f, 1.8f},
+                                         SlowMotionCase{"PowerLeft", false, 3, 0.2f, 1.6f},
+                                         SlowMotionCase{"NoPowerLeft", false, 0, 1.0f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace runner_test
