@@ -1,0 +1,28 @@
+#include "content/Scenes.hpp"
+#include "engine/Runtime.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+// The game's logic for one frame of steady play (no drawing), as the front-end's loop runs it.
+void LogicFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "vrel-bench";
+    std::filesystem::remove_all(dir);
+    engine::Runtime rt({VREL_SOURCE_CONTENT_DIR, dir / "prefs.json", 1});
+    rt.prefs().setInt("FinishedOnboarding", 1);
+    content::installGame(rt);
+    rt.loadSceneNow(content::runnerScene);
+    for (int i = 0; i < 240; ++i)
+        rt.frame(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.frame(1.0f / 60.0f);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(LogicFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/Animator.hpp"
+#include "engine/Object.hpp"
+#include "engine/Render.hpp"
+#include "engine/Ui.hpp"
+
+#include <string_view>
+#include <vector>
+
+class Tile;
+
+// One piece on the board: its kind and face, its multiplier when it is a bonus block, its
+// selection look, and its own motion toward the cell it belongs to.
+class Block : public engine::Component {
+public:
+    // Plain integers: the values appear in level files and reports.
+    enum Type { Random = 0, Fist = 1, FistDown = 2, Heart = 3, Kick = 4, Bonus = 5 };
+
+    Type type = Random;
+    engine::Ref<Tile> tile;
+    bool isMoving = false;
+    bool isDestroyed = false;
+    std::uint32_t layerMask = 0;
+    engine::Vec3 startPosition{0};
+    engine::Vec3 targetPosition{0};
+    float moveDuration = 0.2f;
+    float timeElapsed = 0;
+    float timeWhileInPlace = 0;
+    float bonusValue = 0;
+    engine::Ref<engine::Object> fist, fistDown, heart, kick, bonus;
+    engine::Ref<engine::Object> glowEffect;
+    engine::Ref<engine::Object> outlineEffect, outlineEffectCircle;
+    engine::Ref<engine::Object> boomEffect;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Text> bonusValueText;
+    std::vector<Type> weightedTypes;
+    engine::Ref<engine::Object> selectedIcon;
+    engine::Ref<engine::Object> selectedFrame;
+    engine::Ref<engine::CanvasGroup> selectedCanvasGroup;
+
+    // Animation states of the block's state machine.
+    static constexpr std::string_view SelectedState = "Selected";
+    static constexpr std::string_view IdleState = "Idle";
+    static constexpr std::string_view DestroyState = "Destroy";
+    static constexpr std::string_view ReshuffleState = "Reshuffle";
+
+    Block() = default;
+    Block(const Block&) = default;
+    std::unique_ptr<engine::Component> clone() const override { return std::make_unique<Block>(*this); }
+    void remapRefs(const engine::CloneMap& map) override;
+
+    void SetShape(Type choosenType, int bonusValue);
+    void MarkAsSelected();
+    void UnmarkSelection();
+    void GreyOut();
+    void ResetGreyOut();
+    void Explode();
+    void CheckForMove();
+    bool CanMoveDownDiagonally(engine::Vec3 direction, engine::Ref<Tile>& destination);
+
+    // The bonus face's own icon ("Icon/Icon"), which the chain colours and which runs its own
+    // looping animation while no chain is being drawn.
+    engine::Object& bonusIcon() const;
+    void setBonusIconAnimation(bool running) const;
+
+protected:
+    // Before the first frame step: the block rests where it was created.
+    void start() override;
+    // Eases toward the cell (real time) and, once at rest (game time), tries to fall.
+    void update() override;
+
+private:
+    Type weightedRandomType();
+    engine::SpriteRenderer& spriteOf(const engine::Ref<engine::Object>& part) const;
+};

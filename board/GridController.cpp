@@ -1,0 +1,132 @@
+#include "board/GridController.hpp"
+
+#include "engine/Singleton.hpp"
+#include "flow/VrelRunnerInterface.hpp"
+#include "runner/VrelCharacter.hpp"
+
+#include <string>
+
+namespace {
+
+constexpr int columns = 5;
+constexpr int hiddenRow = 4;
+
+} // namespace
+
+GridController::GridController() {
+    dictColors = {{"RED", {1, 0.01032153f, 0, 1}},
+                  {"BLUE", {0, 0.8588236f, 1, 1}},
+                  {"YELLOW", {1, 0.9058824f, 0, 1}},
+                  {"GREEN", {0.6784314f, 0.9568628f, 0, 1}}};
+}
+
+std::span<const engine::NamedCall> GridController::namedCalls() const {
+    static const engine::NamedCall calls[] = {
+        {CheckNoMovesCall, &engine::callMember<&GridController::CheckNoMoves>}};
+    return calls;
+}
+
+void GridController::awake() {
+    if (!engine::claimSingleton(Instance, *this))
+        runtime().destroy(object());
+}
+
+void GridController::start() {
+    CreateGrid();
+    if (auto* hud = Vrelmont::VrelRunnerInterface::Instance.get())
+        hud->levelText->text = "LEVEL " + std::to_string(runtime().prefs().getInt("LEVEL", 1));
+    if (auto* character = Vrelmont::VrelCharacter::Instance.get())
+        character->AddCoins(0);
+}
+
+void GridController::CreateBlock(int row, int col, Block::Type type, int bonusValue) {
+    engine::Object* created = runtime().instantiate(blockTemplate, &*blocksContainer);
+    created->transform.localPosition = engine::Vec3(col, row, 0);
+    auto* block = created->get<Block>();
+    if (!block)
+        throw engine::SetupError("the block template has no Block component");
+    block->SetShape(type, bonusValue);
+    allBlocks.emplace_back(block);
+    Tile& cell = *allTiles.at(col + row * columns);
+    block->tile = &cell;
+    cell.block = block;
+}
+
+void GridController::CreateBlocker(int row, int col) {
+    engine::Object* created = runtime().instantiate(blockerTemplate, &*blockersContainer);
+    created->transform.localPosition = engine::Vec3(col, row, 0);
+    allTiles.at(col + row * columns)->isLocked = true;
+}
+
+void GridController::CreateBreakable(int row, int col, int health) {
+    engine::Object* created = runtime().instantiate(breakableBlockTemplate, &*breakableContainer);
+    created->transform.localPosition = engine::Vec3(col, row, 0);
+    auto* cover = created->get<BreakableBlock>();
+    if (!cover)
+        throw engine::SetupError("the cover template has no BreakableBlock component");
+    breakableBlocks.emplace_back(cover);
+    Tile& cell = *allTiles.at(col + row * columns);
+    cell.isBreakable = true;
+    cell.blockHealth = health;
+}
+
+void GridController::PopulateHiddenTiles() {
+    for (int column = 0; column < columns; ++column) {
+        CreateBlock(hiddenRow, column, Block::Random, 2);
+        allTiles.at(hiddenRow * columns + column)->alreadyPopulated = true;
+    }
+}
+
+void GridController::HideGrid() {
+    gridAnimator->play(HideGridState);
+}
+
+void GridController::CreateCell(int row, int col, int code) {
+    switch (code) {
+    case Tile::EMPTY:
+        CreateBlock(row, col, Block::Random, 2);
+        break;
+    case Tile::NONE:
+    case Tile::Locked:
+        CreateBlocker(row, col);
+        break;
+    case Tile::BLOCK:
+        CreateBreakable(row, col, 2);
+        break;
+    case Tile::SOLIDBLOCK:
+        CreateBreakable(row, col, 1);
+        break;
+    case Tile::YellowFist:
+        CreateBlock(row, col, Block::FistDown, 2);
+        break;
+    case Tile::BlueFist:
+        CreateBlock(row, col, Block::Fist, 2);
+        break;
+    case Tile::KickAttack:
+        CreateBlock(row, col, Block::Kick, 2);
+        break;
+    case Tile::HeartBlock:
+        CreateBlock(row, col, Block::Heart, 2);
+        break;
+    case Tile::PowerUpX2:
+        CreateBlock(row, col, Block::Bonus, 2);
+        break;
+    case Tile::PowerUpX4:
+        CreateBlock(row, col, Block::Bonus, 4);
+        break;
+    case Tile::PowerUpX6:
+        CreateBlock(row, col, Block::Bonus, 6);
+        break;
+    case Tile::PowerUpX8:
+        CreateBlock(row, col, Block::Bonus, 8);
+        break;
+    case Tile::PowerUpX10:
+        CreateBlock(row, col, Block::Bonus, 10);
+        break;
+    case Tile::PowerUpX99:
+        CreateBlock(row, col, Block::Bonus, 99);
+        break;
+    default:
+        break; // any other code leaves the cell open
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "board/Block.hpp"
+#include "board/BreakableBlock.hpp"
+#include "board/Tile.hpp"
+#include "engine/Animator.hpp"
+#include "engine/Render.hpp"
+#include "engine/Runtime.hpp"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// The puzzle board: cells, blocks, blockers and covers; loading and building the level, chain
+// selection and resolution, settling.
+class GridController : public engine::Component {
+public:
+    inline static engine::Ref<GridController> Instance;
+
+    int weightFist = 1, weightFistDown = 1, weightKick = 1, weightHeart = 1;
+    engine::Ref<engine::Polyline> polyline;
+    std::vector<engine::Color> polylineColors2;
+    float detectionDistance = 1.5f;
+    std::vector<engine::Ref<Block>> allBlocks;
+    std::vector<engine::Ref<Tile>> allTiles;
+    std::vector<engine::Ref<Tile>> visibleTiles;
+    engine::Ref<engine::Object> blocksContainer, blockersContainer, breakableContainer;
+    engine::Template blockTemplate, blockerTemplate, breakableBlockTemplate;
+    std::vector<engine::Ref<Block>> selectedBlocks;
+    std::vector<engine::Ref<Block>> blocksToMoveDiagonally, blocksInvolvedInDiagonalMove;
+    std::vector<engine::Ref<Tile>> blocksToMoveDiagonallyDestinations;
+    std::vector<engine::Ref<BreakableBlock>> breakableBlocks;
+    std::map<std::string, engine::Color, std::less<>> dictColors;
+    engine::Color currentColor = engine::Color::white();
+    Block::Type selectedType = Block::Random;
+    engine::Ref<engine::Animator> gridAnimator;
+    int maxCols = 0, maxRows = 0;
+    engine::Ref<engine::Object> collectToAttack, collectToHealth;
+    int linkSize = 0;
+    bool playerIsPlaying = false;
+
+    // Names of the delayed call and of the board's animation state.
+    static constexpr std::string_view CheckNoMovesCall = "CheckNoMoves";
+    static constexpr std::string_view HideGridState = "HideGrid";
+
+    GridController();
+
+    void CreateGrid();
+    bool LoadDataFromResources(int levelID);
+    // The timed build: one cell per 0.01 s of game time, bottom row first; the first cell is
+    // placed inside the start call.
+    engine::Routine ProcessGameDataFromStringYield(std::string mapText);
+    void CreateBlock(int row, int col, Block::Type type, int bonusValue);
+    void CreateBlocker(int row, int col);
+    void CreateBreakable(int row, int col, int health);
+    void PopulateHiddenTiles();
+    void HideGrid();
+    void TryAdd(Block& newBlock);
+    bool AllSelectedAreBonuses() const;
+
+    // Chain resolution: the release routine and the routines it starts for every chain block.
+    engine::Routine HandleFingerRelease();
+    engine::Routine AnimateCollectResource(engine::Ref<engine::Object> block,
+                                           engine::Ref<engine::Object> collectTo, int delay);
+    engine::Routine CheckNearbyBreakable(engine::Ref<Block> block);
+    engine::Routine OnCrackAnimationFinished(engine::Ref<engine::Object> breakableBlock);
+    engine::Routine OnDestroyAnimationFinished(engine::Ref<engine::Object> breakableBlock, int index);
+
+    // Settling: starts the routine that waits for rest and slides blocks diagonally into gaps.
+    void CheckForDiagonalMoves();
+    bool VisibleGridHasEmptyTile() const;
+    // The no-move check; only ever reached as the delayed call "CheckNoMoves".
+    void CheckNoMoves();
+
+    // Missing, or a scene object that is destroyed or about to be at the end of this frame.
+    template <class T> static bool IsNullOrDestroyed(const engine::Ref<T>& ref);
+
+    std::span<const engine::NamedCall> namedCalls() const override;
+
+protected:
+    void awake() override;
+    // Builds the level (the first cell inside this call), then sets the HUD's labels.
+    void start() override;
+    // The release watch: once per frame, after input, so a release is seen on its own frame.
+    void update() override;
+
+private:
+    void CreateCell(int row, int col, int code);
+    void RecolourBonusIcons();
+    void ResumeBonusIconAnimations();
+    void DrawPointerLine();
+    engine::Routine SettleBoard();
+    void ReshuffleVisibleBlocks();
+
+    std::vector<engine::Polyline::Point> linePoints_;
+};
+
+template <class T> bool GridController::IsNullOrDestroyed(const engine::Ref<T>& ref) {
+    T* target = ref.get();
+    if (!target)
+        return true;
+    if constexpr (std::is_base_of_v<engine::Component, T>)
+        return target->object().isDestroyPending();
+    else
+        return target->isDestroyPending();
+}

@@ -1,0 +1,104 @@
+#include "board/GridController.hpp"
+#include "board/LevelFile.hpp"
+#include "feedback/EventManager.hpp"
+#include "flow/LevelController.hpp"
+#include "runner/VrelLevelGenerator.hpp"
+
+#include <string>
+
+namespace {
+
+constexpr int fallbackLevelId = 1;
+constexpr int visibleRows = 4;
+constexpr int columns = 5;
+constexpr float cellBuildWait = 0.01f;
+constexpr const char* defaultLevelIdKey = "LEVELID";
+
+std::string levelResource(int levelID) {
+    return "Levels/" + std::to_string(levelID);
+}
+std::string levelFileName(int levelID) {
+    return levelResource(levelID) + ".txt";
+}
+
+// Why a loaded level cannot be played: empty when it can.
+std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& loaded, int levelID) {
+    switch (loaded.status) {
+    case engine::Resources::Status::NotFound:
+        return levelFileName(levelID) + " does not exist";
+    case engine::Resources::Status::ReadError:
+        return levelFileName(levelID) + " cannot be read: " + loaded.error;
+    case engine::Resources::Status::Ok:
+        break;
+    }
+    const LevelText text = parseLevelText(loaded.text, levelFileName(levelID));
+    for (const LevelProblem& problem : text.problems)
+        runtime.log().warn(problem.describe());
+    return text.ok() ? std::string() : levelFileName(levelID) + " is malformed";
+}
+
+} // namespace
+
+void GridController::CreateGrid() {
+    const LevelController* level = LevelController::_instance.get();
+    LoadDataFromResources(level ? level->levelID : fallbackLevelId);
+}
+
+bool GridController::LoadDataFromResources(int levelID) {
+    engine::Runtime& rt = runtime();
+    LevelController* level = LevelController::_instance.get();
+    const std::string levelIdKey = level ? level->storeKey_levelID : defaultLevelIdKey;
+
+    engine::Resources::Text loaded = rt.resources().loadText(levelResource(levelID));
+    if (const std::string why = unusable(rt, loaded, levelID); !why.empty()) {
+        rt.prefs().setInt(levelIdKey, fallbackLevelId);
+        // Intended: a read error keeps the id in memory; only a missing or malformed file resets it.
+        if (level && loaded.status != engine::Resources::Status::ReadError)
+            level->levelID = fallbackLevelId;
+        if (loaded.status != engine::Resources::Status::NotFound)
+            rt.log().warn(why + "; playing level file " + std::to_string(fallbackLevelId) + " instead");
+        loaded = rt.resources().loadText(levelResource(fallbackLevelId));
+        if (const std::string fallbackWhy = unusable(rt, loaded, fallbackLevelId); !fallbackWhy.empty())
+            throw engine::SetupError("no level can be played: " + fallbackWhy +
+                                     ", and level file 1 is the fall-back for every level");
+    }
+
+    if (level)
+        if (auto* events = EventManager::_instance.get())
+            events->LogLevelStartEvent(level->level, level->attempts);
+    startRoutine(ProcessGameDataFromStringYield(std::move(loaded.text)));
+    return true;
+}
+
+engine::Routine GridController::ProcessGameDataFromStringYield(std::string mapText) {
+    const LevelText level = parseLevelText(mapText, "level text");
+    int row = 0;
+    for (std::size_t index = 0;; ++index) {
+        for (; index < level.lines.size() && level.lines[index].kind != LevelLine::Kind::Grid; ++index) {
+            const LevelLine& line = level.lines[index];
+            if (line.kind == LevelLine::Kind::Size) {
+                maxRows = line.rows;
+                maxCols = line.cols;
+                continue;
+            }
+            if (auto* flow = LevelController::_instance.get())
+                flow->sectionsCount = line.sections;
+            if (auto* track = Vrelmont::VrelLevelGenerator::Instance.get()) {
+                track->sectionsCount = line.sections;
+                track->CreateLevel();
+            }
+        }
+        if (index == level.lines.size())
+            break;
+        // The loader refuses files with more grid lines than visible rows; a text given directly
+        // builds only the visible rows.
+        if (row >= visibleRows)
+            continue;
+        for (int column = 0; column < columns; ++column) {
+            CreateCell(row, column, level.lines[index].codes[column]);
+            co_await engine::WaitSeconds{cellBuildWait};
+        }
+        ++row;
+    }
+    PopulateHiddenTiles();
+}

@@ -1,0 +1,114 @@
+#include "board/FlowGates.hpp"
+#include "board/GridController.hpp"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float evenPointThickness = 0.5f;
+constexpr float oddPointThickness = 1.0f;
+
+// The key of a kind's chain colour; a bonus chain has none and keeps the colour it has.
+const char* colorKey(Block::Type type) {
+    switch (type) {
+    case Block::Fist:
+        return "BLUE";
+    case Block::FistDown:
+        return "YELLOW";
+    case Block::Heart:
+        return "RED";
+    case Block::Kick:
+        return "GREEN";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void GridController::update() {
+    if (!runtime().input().pointerWentUp() || flowgates::levelIsOver())
+        return;
+    startRoutine(HandleFingerRelease());
+    ResumeBonusIconAnimations();
+}
+
+bool GridController::AllSelectedAreBonuses() const {
+    return std::all_of(selectedBlocks.begin(), selectedBlocks.end(),
+                       [](const engine::Ref<Block>& block) { return block->type == Block::Bonus; });
+}
+
+void GridController::TryAdd(Block& newBlock) {
+    const auto found = std::find(selectedBlocks.begin(), selectedBlocks.end(), &newBlock);
+    if (found != selectedBlocks.end()) {
+        if (selectedBlocks.size() >= 2) {
+            if (selectedBlocks[selectedBlocks.size() - 2] == &newBlock) {
+                selectedBlocks.back()->UnmarkSelection();
+                selectedBlocks.pop_back();
+                currentColor = engine::Color::white();
+            }
+            if (AllSelectedAreBonuses()) {
+                selectedType = Block::Bonus;
+                ResumeBonusIconAnimations();
+            }
+        }
+    } else if (selectedBlocks.empty()) {
+        selectedBlocks.emplace_back(&newBlock);
+        newBlock.MarkAsSelected();
+        selectedType = newBlock.type;
+        currentColor = engine::Color::white();
+        if (const char* key = colorKey(selectedType))
+            currentColor = dictColors.at(key);
+        RecolourBonusIcons();
+    } else {
+        if (const char* key = colorKey(selectedType); key && currentColor == engine::Color::white())
+            currentColor = dictColors.at(key);
+        // Intended: the icons are recoloured before the tests, so also for a block that is refused.
+        RecolourBonusIcons();
+        const float distance =
+            glm::distance(selectedBlocks.back()->transform().position(), newBlock.transform().position());
+        const bool kindFits =
+            newBlock.type == selectedType || newBlock.type == Block::Bonus || selectedType == Block::Bonus;
+        if (distance < detectionDistance && kindFits) {
+            if (selectedType == Block::Bonus) {
+                selectedType = newBlock.type;
+                if (const char* key = colorKey(selectedType))
+                    currentColor = dictColors.at(key);
+                if (currentColor != engine::Color::white())
+                    RecolourBonusIcons();
+            }
+            selectedBlocks.emplace_back(&newBlock);
+            newBlock.MarkAsSelected();
+        }
+    }
+    DrawPointerLine();
+}
+
+void GridController::RecolourBonusIcons() {
+    for (const engine::Ref<Block>& block : allBlocks) {
+        if (!block)
+            continue;
+        block->setBonusIconAnimation(false);
+        if (auto* sprite = block->bonusIcon().get<engine::SpriteRenderer>())
+            sprite->color = currentColor;
+    }
+}
+
+void GridController::ResumeBonusIconAnimations() {
+    for (const engine::Ref<Block>& block : allBlocks)
+        if (block && block->type == Block::Bonus)
+            block->setBonusIconAnimation(true);
+}
+
+void GridController::DrawPointerLine() {
+    linePoints_.clear();
+    const engine::Vec3 origin = polyline->transform().position();
+    for (std::size_t i = 0; i < selectedBlocks.size(); ++i) {
+        if (polylineColors2.empty())
+            throw engine::SetupError("polylineColors2 needs at least one colour");
+        const engine::Color color = polylineColors2[std::min(i, polylineColors2.size() - 1)];
+        const float thickness = i % 2 == 0 ? evenPointThickness : oddPointThickness;
+        linePoints_.push_back({selectedBlocks[i]->transform().position() - origin, color, thickness});
+    }
+    polyline->setPoints(linePoints_);
+}

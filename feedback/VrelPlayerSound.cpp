@@ -1,0 +1,36 @@
+#include "feedback/VrelPlayerSound.hpp"
+
+#include "feedback/VrelAudioManager.hpp"
+#include "runner/VrelCharacter.hpp"
+
+namespace {
+
+const engine::AudioClip& pick(const std::vector<engine::AudioClip>& clips, int index) {
+    return clips.at(static_cast<std::size_t>(index));
+}
+
+} // namespace
+
+void VrelPlayerSound::PlayStepSound() {
+    VrelAudioManager& sound = *VrelAudioManager::Instance;
+    sound.PlaySound(sound.RandomClip(stepSounds));
+}
+
+void VrelPlayerSound::PlayPunchSound() {
+    runtime().log().debug(punchLogLine);
+    VrelAudioManager& sound = *VrelAudioManager::Instance;
+    // One draw serves whichever impact list applies: the three lists are kept the same length.
+    int r = runtime().random().range(0, static_cast<int>(sound.WoodImpact.size()));
+    auto* fighter = Vrelmont::VrelCharacter::Instance.get();
+    if (!fighter || !fighter->hasWeapon || !fighter->currentWeapon) {
+        sound.PlaySound(sound.RandomClip(sound.PunchSounds));
+        return;
+    }
+    const std::string& material = fighter->currentWeapon->tag;
+    if (material == "Wood")
+        sound.PlaySound(pick(sound.WoodImpact, r));
+    if (material == "Glass")
+        sound.PlaySound(pick(sound.GlassImpact, r));
+    if (material == "Metal")
+        sound.PlaySound(pick(sound.MetalImpact, r));
+}

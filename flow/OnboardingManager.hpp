@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Runtime.hpp"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+class GridController;
+class Tile;
+
+// The first-run tutorial: two prescribed chains, published as gates that the board obeys. Kept
+// across scene loads; the cells it names are resolved against the live board.
+class OnboardingManager : public engine::Component {
+public:
+    // 1 once the tutorial has been completed; read with default 0.
+    static constexpr std::string_view finishedKey = "FinishedOnboarding";
+
+    // One prescribed chain: where it begins and ends (flat cell indices) and how long it is.
+    struct Move {
+        int beginCell;
+        int endCell;
+        int length;
+    };
+    static constexpr std::array<Move, 2> moves{{{11, 7, 5}, {0, 3, 4}}};
+
+    inline static engine::Ref<OnboardingManager> Instance;
+
+    bool isActive = false;
+    engine::Ref<engine::Object> P1, P2;
+    std::vector<int> toGreyOut1, toGreyOut2; // cell indices, resolved against the live board
+    engine::Ref<Tile> allowedToSelectTile;
+    engine::Ref<Tile> allowedToDeselectTile;
+    int allowedCount = 0;
+
+    void ActivatePart1();
+    // The whole tutorial as one routine. A scene load in the middle takes the cells with it, so the
+    // tutorial starts over on the new board, as it would at the next launch.
+    engine::Routine Onboarding();
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    engine::Routine PlayMove(engine::Ref<GridController> board, std::size_t moveIndex);
+};

@@ -1,0 +1,19 @@
+#include "flow/RateGame.hpp"
+
+#include "engine/Singleton.hpp"
+
+void RateGame::awake() {
+    if (!engine::claimSingleton(Instance, *this))
+        runtime().destroy(object());
+}
+
+void RateGame::ShowRateApp() {
+    rateAppCanvas->setActive(true);
+}
+
+void RateGame::RateUs() {
+    runtime().prefs().setInt(alreadyRatedKey, 1);
+    if (!runtime().urls().open(android_URL))
+        runtime().log().warn("the store link could not be opened: " + android_URL);
+    rateAppCanvas->setActive(false);
+}

@@ -1,0 +1,101 @@
+#include "flow/WeaponProgressBar.hpp"
+
+#include "engine/Singleton.hpp"
+#include "feedback/EventManager.hpp"
+#include "flow/LevelController.hpp"
+#include "runner/VrelCharacter.hpp"
+#include "runner/VrelRandomObject.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Interface pieces are placed by their rectangles, so for them the scene-space x is the rectangle's
+// offset (the bar's three pieces share one parent and one anchor); other objects use the world x.
+float sceneX(const engine::Object& piece) {
+    if (const auto* rect = piece.get<engine::UiRect>())
+        return rect->anchoredPosition.x;
+    return piece.transform.position().x;
+}
+
+void placeAtX(engine::Object& piece, const engine::Object& origin, float offset) {
+    if (auto* rect = piece.get<engine::UiRect>()) {
+        rect->anchoredPosition = origin.get<engine::UiRect>()->anchoredPosition + engine::Vec2(offset, 0);
+        return;
+    }
+    piece.transform.setPosition(origin.transform.position() + engine::Vec3(offset, 0, 0));
+}
+
+} // namespace
+
+void WeaponProgressBar::awake() {
+    if (!engine::claimSingleton(Instance, *this)) {
+        runtime().destroy(object());
+        return;
+    }
+    runtime().keepAcrossLoads(object());
+}
+
+void WeaponProgressBar::start() {
+    animator = object().getInChildren<engine::Animator>(true);
+    deltaX = sceneX(*fillEnd) - sceneX(*fillStart);
+    currentValue = value;
+}
+
+bool WeaponProgressBar::IsFull() const {
+    return std::fabs(currentValue - 1) < 0.01f;
+}
+
+void WeaponProgressBar::update() {
+    if (std::fabs(currentValue - value) > 0.01f) {
+        // The time before this frame's step: the first frame of a new target still shows its start.
+        float t = duration > 0 ? std::clamp(timeElapsed / duration, 0.0f, 1.0f) : 1.0f;
+        currentValue = std::lerp(initialValue, value, t);
+        timeElapsed += runtime().time().deltaTime;
+    } else {
+        currentValue = value;
+    }
+    placeAtX(*fill, *fillStart, currentValue * deltaX);
+    if (IsFull() && !isShowingButton) {
+        isShowingButton = true;
+        animator->play("ShowButton");
+        auto* fighter = Vrelmont::VrelCharacter::Instance.get();
+        if (fighter && fighter->weaponObject)
+            if (auto* picker = fighter->weaponObject->get<Vrelmont::VrelRandomObject>())
+                picker->ShowWeaponName();
+    }
+}
+
+void WeaponProgressBar::SetValue(float newTargetValue) {
+    // A full bar keeps its charge until it is reset.
+    if (IsFull())
+        return;
+    value = std::min(newTargetValue, 1.0f);
+    initialValue = currentValue;
+    timeElapsed = 0;
+    if (animator) {
+        animator->play("ScaleBar");
+        animator->play("ScaleBar1");
+    }
+}
+
+void WeaponProgressBar::HandleClick() {
+    animator->play("ButtonClick");
+    Vrelmont::VrelCharacter& fighter = *Vrelmont::VrelCharacter::Instance;
+    fighter.weaponUsed = false;
+    fighter.SetWeapon(true);
+    if (EventManager::_instance && LevelController::_instance)
+        EventManager::_instance->LogUsedWeaponEvent(LevelController::_instance->level);
+}
+
+void WeaponProgressBar::ResetProgressBar() {
+    initialValue = 0;
+    currentValue = 0;
+    value = 0;
+    timeElapsed = 0;
+    isShowingButton = false;
+    // A reset can come before the bar's start, when the fighter sets itself up first.
+    if (animator)
+        animator->play("Intro");
+}
