@@ -25,6 +25,7 @@ public:
     std::span<const engine::NamedCall> namedCalls() const override;
 
 protected:
+    // The newest manager always takes _instance.
     void awake() override;
 
 private:

@@ -26,14 +26,19 @@ public:
     Clip completeLink;
     engine::Ref<engine::AudioSource> audioSource;
 
+    // One-shots overlap on the one source; an empty clip plays nothing.
     void PlaySound(const Clip& audioClip);
+    // Plays after `delay` seconds of game time, as a routine of this kept manager.
     void PlaySoundDelayed(const Clip& audioClip, float delay);
     engine::Routine PlaySoundDelayedCo(Clip audioClip, float delay);
+    // Nothing for an empty list; the index must be below the count.
     void PlaySoundIndex(const Clips& audioClips, int soundIndex);
     // A uniform pick over a list (the list must not be empty).
     const Clip& RandomClip(const Clips& clips);
 
 protected:
+    // The first manager claims Instance and is kept; a later scene's copy removes itself.
     void awake() override;
+    // Takes the audio source of its own object.
     void start() override;
 };
