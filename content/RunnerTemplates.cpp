@@ -1,11 +1,13 @@
 #include "content/RunnerTemplates.hpp"
 
 #include "content/Assembly.hpp"
+#include "content/FeedbackTuning.hpp"
 #include "content/FigureBuilder.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Physics3D.hpp"
 #include "engine/Ui.hpp"
+#include "feedback/VrelPlayerSound.hpp"
 #include "flow/VrelCharacterUI.hpp"
 #include "runner/VrelAttack.hpp"
 #include "runner/VrelCharacter.hpp"
@@ -288,6 +290,10 @@ BuiltFighter buildFighter(engine::Runtime& rt, const FighterData& data, const Ru
     root.tag = "Player";
     auto& fighter = root.add<Vrelmont::VrelCharacter>();
     fighter.thisAnimator = &root.add<engine::Animator>("fighter");
+    std::vector<std::string> soundProblems;
+    root.add<VrelPlayerSound>().stepSounds = loadStepSounds(rt.resources(), soundProblems);
+    for (const auto& problem : soundProblems)
+        rt.log().error(problem);
     fighter.healthMax = data.healthMax;
     fighter.moveSpeed = data.moveSpeed;
     fighter.rotateSpeed = data.rotateSpeed;

@@ -127,6 +127,14 @@ bool readClip(Reader& r, const std::string& name, const json& j, AnimationClip& 
         }
         clip.tracks.push_back(std::move(track));
     }
+    const json events = j.value("events", json::array());
+    for (const auto& e : events) {
+        if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_string()) {
+            r.fail(where, "an event must be [time, \"OperationName\"]");
+            return false;
+        }
+        clip.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
+    }
     return true;
 }
 

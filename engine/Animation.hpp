@@ -24,11 +24,19 @@ struct AnimationTrack {
     Vec3 sample(float time) const;
 };
 
+// A moment of a clip that calls the named operation ("PlayStepSound") on the components of the
+// animated object that have one, as a footfall or an impact frame would.
+struct AnimationEvent {
+    float time;
+    std::string call;
+};
+
 struct AnimationClip {
     std::string name;
     float length = 0;
     bool loop = false;
     std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;
 };
 
 struct AnimatorCondition {

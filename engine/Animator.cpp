@@ -210,7 +210,12 @@ void Animator::update() {
         enter(*resolved_->state(rule.state));
         return;
     }
+    float before = time_;
+    const AnimatorState* playing = current_;
     time_ += runtime().time().deltaTime * speedOf(*current_);
+    fireEvents(before, time_);
+    if (current_ != playing || time_ < before)
+        return; // an event played another state
     if (!loops && time_ >= length) {
         const std::string& next = current_->next.empty() ? resolved_->defaultState : current_->next;
         if (next != currentName_) {
@@ -222,6 +227,31 @@ void Animator::update() {
         time_ = length; // holds its last pose
     }
     applyPose();
+}
+
+void Animator::fireEvents(float from, float to) {
+    if (!clip_ || clip_->events.empty() || to <= from)
+        return;
+    const AnimationClip* clip = clip_;
+    float length = clip->length;
+    long firstCycle = clip->loop && length > 0 ? static_cast<long>(std::floor(from / length)) : 0;
+    long lastCycle = clip->loop && length > 0 ? static_cast<long>(std::floor(to / length)) : 0;
+    for (long cycle = firstCycle; cycle <= lastCycle; ++cycle)
+        for (const auto& event : clip->events) {
+            float at = event.time + static_cast<float>(cycle) * length;
+            if (at <= from || at > to)
+                continue;
+            // Like a message to the object: every component that has the operation gets it.
+            Object& self = object();
+            for (std::size_t i = 0; i < self.components().size(); ++i) {
+                Component& c = *self.components()[i];
+                for (const NamedCall& call : c.namedCalls())
+                    if (call.name == event.call)
+                        runtime().guarded(event.call.c_str(), [&] { call.call(c); });
+            }
+            if (clip_ != clip)
+                return; // an event changed the state
+        }
 }
 
 void Animation::onEnable() {

@@ -61,6 +61,8 @@ private:
     bool matches(const AnimatorRule& rule) const;
     void enter(const AnimatorState& state);
     void applyPose();
+    // Calls the clip's events whose moment lies in (from, to] of state time, loops included.
+    void fireEvents(float from, float to);
     float speedOf(const AnimatorState& state) const;
 
     const AnimatorController* resolved_ = nullptr;

@@ -27,9 +27,9 @@ std::string_view logLevelName(AttributionConfig::LogLevel level) {
 } // namespace
 
 void AttributionSdk::Start(const AttributionConfig& config) {
-    // The service needs the token itself to tell which game was installed.
+    // The report is a file on the player's disk: it says that a token was given, never the token.
     runtime().telemetry().send(service, {{"type", "start"},
-                                         {"appToken", config.appToken},
+                                         {"appToken", AttributionConfig::MaskedToken(config.appToken)},
                                          {"environment", environmentName(config.environment)},
                                          {"allowSuppressLogLevel", config.allowSuppressLogLevel},
                                          {"logLevel", logLevelName(config.logLevel)},

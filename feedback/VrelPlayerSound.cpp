@@ -34,3 +34,10 @@ void VrelPlayerSound::PlayPunchSound() {
     if (material == "Metal")
         sound.PlaySound(pick(sound.MetalImpact, r));
 }
+
+std::span<const engine::NamedCall> VrelPlayerSound::namedCalls() const {
+    static constexpr engine::NamedCall calls[] = {
+        {"PlayStepSound", &engine::callMember<&VrelPlayerSound::PlayStepSound>},
+        {"PlayPunchSound", &engine::callMember<&VrelPlayerSound::PlayPunchSound>}};
+    return calls;
+}

@@ -19,4 +19,7 @@ public:
     // The clip follows the material tag of the weapon held ("Wood", "Glass", "Metal"); bare fists
     // punch, and a weapon with none of these tags is silent.
     void PlayPunchSound();
+
+    // Reached from the fighter's run and attack animations at their footfall and impact moments.
+    std::span<const engine::NamedCall> namedCalls() const override;
 };

@@ -12,7 +12,8 @@ namespace {
 constexpr const char* library = R"({
   "clips": {
     "pulse": {"length": 0.5, "tracks": [{"path": "Icon", "property": "scale", "keys": [[0, 1, 1, 1], [0.5, 2, 2, 2]]}]},
-    "run": {"length": 1, "loop": true, "tracks": [{"path": "", "property": "euler", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}]},
+    "run": {"length": 1, "loop": true, "tracks": [{"path": "", "property": "euler", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}],
+            "events": [[0.25, "Step"], [0.75, "Step"]]},
     "fade": {"length": 1, "tracks": [{"path": "Icon", "property": "alpha", "keys": [[0, 1], [1, 0]]}]}
   },
   "controllers": {
@@ -29,6 +30,16 @@ constexpr const char* library = R"({
     }
   }
 })";
+
+class Feet : public Component {
+public:
+    int steps = 0;
+    void Step() { ++steps; }
+    std::span<const NamedCall> namedCalls() const override {
+        static constexpr NamedCall calls[] = {{"Step", &callMember<&Feet::Step>}};
+        return calls;
+    }
+};
 
 class AnimatorTest : public EngineFixture {
 protected:
@@ -86,6 +97,15 @@ TEST_F(AnimatorTest, UnknownStateShowsNothingAndSlowMotionSlowsPlayback) {
     animator->play("Hit");
     stepSeconds(0.5f);
     EXPECT_EQ(animator->currentState(), "Hit");
+}
+
+TEST_F(AnimatorTest, ClipEventsCallTheNamedOperationOncePerPassIncludingLoops) {
+    Feet& feet = root->add<Feet>();
+    animator->setBool("IsMoving", true);
+    animator->setFloat("MoveSpeed", 1);
+    step();
+    stepSeconds(2.1f);
+    EXPECT_EQ(feet.steps, 4) << "two footfalls a cycle over two cycles";
 }
 
 TEST(AnimationLibrary, NamesTheFileAndEntryOfEveryFault) {

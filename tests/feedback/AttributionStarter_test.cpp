@@ -21,7 +21,7 @@ TEST_F(AttributionStarterTest, StartingConfiguresTheSdkAndRegistersTheInstallOnc
     ASSERT_EQ(telemetry->sent.size(), 1u);
     EXPECT_EQ(telemetry->sent[0].service, AttributionSdk::service);
     EXPECT_EQ(telemetry->sent[0].event, (nlohmann::json{{"type", "start"},
-                                                        {"appToken", token},
+                                                        {"appToken", "<hidden, 12 characters>"},
                                                         {"environment", "production"},
                                                         {"allowSuppressLogLevel", true},
                                                         {"logLevel", "info"},
@@ -33,13 +33,15 @@ TEST_F(AttributionStarterTest, StartingConfiguresTheSdkAndRegistersTheInstallOnc
     EXPECT_EQ(telemetry->sent.size(), 1u);
 }
 
-TEST_F(AttributionStarterTest, TheTokenNeverReachesTheLogInTheClear) {
+TEST_F(AttributionStarterTest, TheTokenNeverReachesTheLogOrTheReportInTheClear) {
     rt().create("AttributionStarter").add<AttributionStarter>(token);
     step();
     const auto& log = rt().log().recent();
     EXPECT_FALSE(log.empty());
     EXPECT_TRUE(std::none_of(log.begin(), log.end(),
                              [](const std::string& line) { return line.find(token) != std::string::npos; }));
+    for (const auto& sent : telemetry->sent)
+        EXPECT_EQ(sent.event.dump().find(token), std::string::npos);
 }
 
 TEST(AttributionConfig, AnAppTokenIsTwelveLowerCaseLettersOrDigits) {
