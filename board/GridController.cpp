@@ -6,13 +6,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr int columns = 5;
-constexpr int hiddenRow = 4;
-
-} // namespace
-
 GridController::GridController() {
     dictColors = {{"RED", {1, 0.01032153f, 0, 1}},
                   {"BLUE", {0, 0.8588236f, 1, 1}},

@@ -41,6 +41,12 @@ public:
     int linkSize = 0;
     bool playerIsPlaying = false;
 
+    // Cells are indexed column + row x columns, whatever the level's size line says; the row above
+    // the visible ones is the hidden row that makes new blocks.
+    static constexpr int columns = 5;
+    static constexpr int visibleRows = 4;
+    static constexpr int hiddenRow = visibleRows;
+
     // Names of the delayed call and of the board's animation state.
     static constexpr std::string_view CheckNoMovesCall = "CheckNoMoves";
     static constexpr std::string_view HideGridState = "HideGrid";

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int fallbackLevelId = 1;
-constexpr int visibleRows = 4;
-constexpr int columns = 5;
 constexpr float cellBuildWait = 0.01f;
 constexpr const char* defaultLevelIdKey = "LEVELID";
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int columns = 5;
 constexpr std::size_t shortestChain = 2;
 constexpr float noMovesDelay = 2;
 constexpr float coverScanDelay = 0.1f;
@@ -62,7 +61,7 @@ engine::Object& childOf(engine::Object& object, std::string_view path) {
 Tile& cellAt(const GridController& board, const engine::Vec3& local) {
     const int column = engine::roundHalfEven(local.x);
     const int row = engine::roundHalfEven(local.y);
-    return *board.allTiles.at(column + row * columns);
+    return *board.allTiles.at(column + row * GridController::columns);
 }
 
 bool releaseIsCancelled(const GridController& board) {

@@ -94,7 +94,7 @@ TEST_F(BlockFaces, ExplodeHidesEveryFaceAndShowsTheBoom) {
 }
 
 TEST_F(BlockFaces, AKindOutsideTheEnumerationIsRefused) {
-    EXPECT_THROW(any().SetShape(static_cast<Block::Type>(9), 2), std::out_of_range);
+    EXPECT_THROW(any().SetShape(static_cast<Block::Type>(6), 2), std::out_of_range);
 }
 
 struct WeightCase {
