@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FrameClock.hpp"
 #include "engine/Runtime.hpp"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace sim {
 
-inline constexpr float frameStep = 1.0f / 60.0f;
+inline constexpr float frameStep = engine::FixedStepClock::sixtieth;
 
 // The real scene "Runner" on a runtime with recording backends, stepped at fixed frames.
 class Game {
@@ -28,7 +29,7 @@ public:
     Game(const Setup& setup, std::ostream& err);
 
     engine::Runtime& runtime() { return runtime_; }
-    void frame() { runtime_.frame(frameStep); }
+    void frame() { runtime_.frame(clock_.tick()); }
 
     engine::RecordingHaptics& haptics() { return *haptics_; }
     engine::RecordingTelemetry& telemetry() { return *telemetry_; }
@@ -39,6 +40,7 @@ private:
     std::shared_ptr<engine::RecordingTelemetry> telemetry_ = std::make_shared<engine::RecordingTelemetry>();
     std::shared_ptr<engine::RecordingUrlOpener> urls_ = std::make_shared<engine::RecordingUrlOpener>();
     engine::Runtime runtime_;
+    engine::FixedStepClock clock_;
 };
 
 } // namespace sim

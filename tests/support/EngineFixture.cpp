@@ -23,7 +23,7 @@ void EngineFixture::restart() { makeRuntime(); }
 
 void EngineFixture::step(int frames) {
     for (int i = 0; i < frames; ++i)
-        runtime_->frame(frameStep);
+        runtime_->frame(clock_.tick());
 }
 
 void EngineFixture::stepSeconds(float seconds) { step(static_cast<int>(std::ceil(seconds / frameStep - 1e-4f))); }

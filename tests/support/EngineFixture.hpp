@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FrameClock.hpp"
 #include "engine/Runtime.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -9,7 +10,7 @@
 
 namespace testing_support {
 
-inline constexpr float frameStep = 1.0f / 60.0f;
+inline constexpr float frameStep = engine::FixedStepClock::sixtieth;
 
 // A runtime with preferences in a temp folder, recording backends and fixed 1/60 s frames.
 class EngineFixture : public ::testing::Test {
@@ -39,6 +40,7 @@ private:
     void makeRuntime();
     TempDir dir_;
     std::unique_ptr<engine::Runtime> runtime_;
+    engine::FixedStepClock clock_;
 };
 
 } // namespace testing_support
