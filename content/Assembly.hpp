@@ -8,14 +8,22 @@
 namespace content {
 
 // Layers of the scene (bit numbers for camera culling masks and probe masks).
-enum Layer : int { DefaultLayer = 0, UiLayer = 5, BoardLayer = 8, CellLayer = 9, RunnerLayer = 10, RagdollLayer = 11 };
+enum Layer : int {
+    DefaultLayer = 0,
+    UiLayer = 5,
+    BoardLayer = 8,
+    CellLayer = 9,
+    RunnerLayer = 10,
+    RagdollLayer = 11
+};
 
 struct SceneParts {
-    engine::Object* hudCanvas = nullptr;   // screen-wide interface (upper half and overlays)
-    engine::Object* boardCanvas = nullptr; // interface laid over the board (kept, re-pointed by SetCameraReference)
-    engine::Object* boardRoot = nullptr;   // board frame: cells at local (column, row, 0)
-    engine::Object* gridCamera = nullptr;  // tagged "GridCamera"
-    engine::Object* mainCamera = nullptr;  // tagged "MainCamera", the runner's view
+    engine::Object* hudCanvas = nullptr; // screen-wide interface (upper half and overlays)
+    engine::Object* boardCanvas =
+        nullptr; // interface laid over the board (kept, re-pointed by SetCameraReference)
+    engine::Object* boardRoot = nullptr;  // board frame: cells at local (column, row, 0)
+    engine::Object* gridCamera = nullptr; // tagged "GridCamera"
+    engine::Object* mainCamera = nullptr; // tagged "MainCamera", the runner's view
     // Shared by the track's scenery and painted by the theme manager: the sky ("_Color1" bottom,
     // "_Color2" top) and every building ("_Color" body, "_RimColor" rim). The runner makes them
     // if no earlier part has.

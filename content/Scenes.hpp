@@ -15,6 +15,7 @@ inline constexpr const char* runnerScene = "Runner";
 std::vector<std::string> installGame(engine::Runtime& runtime);
 
 // The content folder: the override if given, else beside the executable (build tree or install).
-std::filesystem::path findContentDir(const std::filesystem::path& executable, const std::filesystem::path& override);
+std::filesystem::path findContentDir(const std::filesystem::path& executable,
+                                     const std::filesystem::path& override);
 
 } // namespace content

@@ -75,13 +75,17 @@ namespace {
 struct Reader {
     std::string source;
     std::vector<std::string>& problems;
-    void fail(const std::string& where, const std::string& what) { problems.push_back(source + ": " + where + ": " + what); }
+    void fail(const std::string& where, const std::string& what) {
+        problems.push_back(source + ": " + where + ": " + what);
+    }
 };
 
 bool readProperty(const std::string& text, AnimatedProperty& out) {
     static const std::pair<const char*, AnimatedProperty> names[] = {
-        {"position", AnimatedProperty::LocalPosition}, {"euler", AnimatedProperty::LocalEuler},
-        {"scale", AnimatedProperty::LocalScale},       {"alpha", AnimatedProperty::Alpha},
+        {"position", AnimatedProperty::LocalPosition},
+        {"euler", AnimatedProperty::LocalEuler},
+        {"scale", AnimatedProperty::LocalScale},
+        {"alpha", AnimatedProperty::Alpha},
         {"active", AnimatedProperty::Active}};
     for (const auto& [name, property] : names)
         if (text == name) {
@@ -146,9 +150,9 @@ bool readCondition(Reader& r, const std::string& where, const json& c, AnimatorC
     out.parameter = c[0].get<std::string>();
     std::string op = c[1].get<std::string>();
     static const std::pair<const char*, AnimatorCondition::Op> ops[] = {
-        {"true", AnimatorCondition::Op::IsTrue},   {"false", AnimatorCondition::Op::IsFalse},
-        {">", AnimatorCondition::Op::Greater},     {"<", AnimatorCondition::Op::Less},
-        {"==", AnimatorCondition::Op::Equals},     {"trigger", AnimatorCondition::Op::Trigger}};
+        {"true", AnimatorCondition::Op::IsTrue}, {"false", AnimatorCondition::Op::IsFalse},
+        {">", AnimatorCondition::Op::Greater},   {"<", AnimatorCondition::Op::Less},
+        {"==", AnimatorCondition::Op::Equals},   {"trigger", AnimatorCondition::Op::Trigger}};
     bool known = false;
     for (const auto& [text, value] : ops)
         if (op == text) {
@@ -237,7 +241,8 @@ std::vector<std::string> AnimationLibrary::loadText(std::string_view text, std::
         if (readController(r, name, j, controller)) {
             for (const auto& s : controller.states)
                 if (!s.clip.empty() && !clip(s.clip))
-                    r.fail("controller \"" + name + "\"", "state \"" + s.name + "\" uses unknown clip \"" + s.clip + "\"");
+                    r.fail("controller \"" + name + "\"",
+                           "state \"" + s.name + "\" uses unknown clip \"" + s.clip + "\"");
             addController(std::move(controller));
         }
     }

@@ -48,8 +48,8 @@ struct AnimatorCondition {
 
 struct AnimatorState {
     std::string name;
-    std::string clip;           // empty: a state that shows nothing but still lasts `length`
-    float length = 0;           // used when there is no clip
+    std::string clip; // empty: a state that shows nothing but still lasts `length`
+    float length = 0; // used when there is no clip
     float speed = 1;
     std::string speedParameter; // float parameter multiplying the speed ("MoveSpeed")
     std::string next;           // state that follows when a one-shot ends; empty: the rules decide

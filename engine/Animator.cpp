@@ -10,10 +10,14 @@ namespace engine {
 
 Vec3 readAnimated(Object& target, AnimatedProperty property) {
     switch (property) {
-    case AnimatedProperty::LocalPosition: return target.transform.localPosition;
-    case AnimatedProperty::LocalEuler: return target.transform.localEulerAngles();
-    case AnimatedProperty::LocalScale: return target.transform.localScale;
-    case AnimatedProperty::Active: return Vec3(target.activeSelf() ? 1.0f : 0.0f);
+    case AnimatedProperty::LocalPosition:
+        return target.transform.localPosition;
+    case AnimatedProperty::LocalEuler:
+        return target.transform.localEulerAngles();
+    case AnimatedProperty::LocalScale:
+        return target.transform.localScale;
+    case AnimatedProperty::Active:
+        return Vec3(target.activeSelf() ? 1.0f : 0.0f);
     case AnimatedProperty::Alpha:
         if (auto* g = target.get<CanvasGroup>())
             return Vec3(g->alpha);
@@ -32,10 +36,18 @@ Vec3 readAnimated(Object& target, AnimatedProperty property) {
 
 void writeAnimated(Object& target, AnimatedProperty property, const Vec3& value) {
     switch (property) {
-    case AnimatedProperty::LocalPosition: target.transform.localPosition = value; return;
-    case AnimatedProperty::LocalEuler: target.transform.setLocalEulerAngles(value); return;
-    case AnimatedProperty::LocalScale: target.transform.localScale = value; return;
-    case AnimatedProperty::Active: target.setActive(value.x > 0.5f); return;
+    case AnimatedProperty::LocalPosition:
+        target.transform.localPosition = value;
+        return;
+    case AnimatedProperty::LocalEuler:
+        target.transform.setLocalEulerAngles(value);
+        return;
+    case AnimatedProperty::LocalScale:
+        target.transform.localScale = value;
+        return;
+    case AnimatedProperty::Active:
+        target.setActive(value.x > 0.5f);
+        return;
     case AnimatedProperty::Alpha:
         if (auto* g = target.get<CanvasGroup>())
             g->alpha = value.x;
@@ -52,9 +64,13 @@ void writeAnimated(Object& target, AnimatedProperty property, const Vec3& value)
 }
 
 namespace {
-Object* trackTarget(Object& self, const std::string& path) { return path.empty() ? &self : self.find(path); }
+Object* trackTarget(Object& self, const std::string& path) {
+    return path.empty() ? &self : self.find(path);
+}
 
-float clipLength(const AnimationClip* clip, const AnimatorState& state) { return clip ? clip->length : state.length; }
+float clipLength(const AnimationClip* clip, const AnimatorState& state) {
+    return clip ? clip->length : state.length;
+}
 } // namespace
 
 Animator::Animator(const Animator& other)
@@ -87,15 +103,23 @@ const Animator::Parameter* Animator::findParameter(std::string_view name) const 
     return nullptr;
 }
 
-void Animator::setBool(std::string_view name, bool value) { parameter(name).value = value ? 1.0f : 0.0f; }
-void Animator::setFloat(std::string_view name, float value) { parameter(name).value = value; }
-void Animator::setInteger(std::string_view name, int value) { parameter(name).value = static_cast<float>(value); }
+void Animator::setBool(std::string_view name, bool value) {
+    parameter(name).value = value ? 1.0f : 0.0f;
+}
+void Animator::setFloat(std::string_view name, float value) {
+    parameter(name).value = value;
+}
+void Animator::setInteger(std::string_view name, int value) {
+    parameter(name).value = static_cast<float>(value);
+}
 void Animator::setTrigger(std::string_view name) {
     Parameter& p = parameter(name);
     p.value = 1;
     p.trigger = true;
 }
-void Animator::resetTrigger(std::string_view name) { parameter(name).value = 0; }
+void Animator::resetTrigger(std::string_view name) {
+    parameter(name).value = 0;
+}
 bool Animator::getBool(std::string_view name) const {
     const Parameter* p = findParameter(name);
     return p && p->value != 0;
@@ -104,7 +128,9 @@ float Animator::getFloat(std::string_view name) const {
     const Parameter* p = findParameter(name);
     return p ? p->value : 0;
 }
-int Animator::getInteger(std::string_view name) const { return static_cast<int>(getFloat(name)); }
+int Animator::getInteger(std::string_view name) const {
+    return static_cast<int>(getFloat(name));
+}
 
 void Animator::play(std::string_view stateName) {
     runtime().animations().notePlayed(object().name, stateName);
@@ -135,12 +161,24 @@ bool Animator::matches(const AnimatorRule& rule) const {
         float v = getFloat(c.parameter);
         bool ok = false;
         switch (c.op) {
-        case AnimatorCondition::Op::IsTrue: ok = v != 0; break;
-        case AnimatorCondition::Op::IsFalse: ok = v == 0; break;
-        case AnimatorCondition::Op::Greater: ok = v > c.value; break;
-        case AnimatorCondition::Op::Less: ok = v < c.value; break;
-        case AnimatorCondition::Op::Equals: ok = v == c.value; break;
-        case AnimatorCondition::Op::Trigger: ok = v != 0; break;
+        case AnimatorCondition::Op::IsTrue:
+            ok = v != 0;
+            break;
+        case AnimatorCondition::Op::IsFalse:
+            ok = v == 0;
+            break;
+        case AnimatorCondition::Op::Greater:
+            ok = v > c.value;
+            break;
+        case AnimatorCondition::Op::Less:
+            ok = v < c.value;
+            break;
+        case AnimatorCondition::Op::Equals:
+            ok = v == c.value;
+            break;
+        case AnimatorCondition::Op::Trigger:
+            ok = v != 0;
+            break;
         }
         if (!ok)
             return false;
@@ -167,7 +205,8 @@ void Animator::enter(const AnimatorState& state) {
                 if (b.target.get() == target && b.property == track.property)
                     found = &b;
             if (!found) {
-                bindings_.push_back({Ref<Object>(target), track.property, readAnimated(*target, track.property), false, nullptr});
+                bindings_.push_back({Ref<Object>(target), track.property,
+                                     readAnimated(*target, track.property), false, nullptr});
                 found = &bindings_.back();
             }
             found->touched = true;
@@ -261,7 +300,8 @@ void Animation::onEnable() {
         return;
     for (const auto& track : resolved_->tracks)
         if (Object* target = trackTarget(object(), track.path))
-            bindings_.push_back({Ref<Object>(target), track.property, readAnimated(*target, track.property), &track});
+            bindings_.push_back(
+                {Ref<Object>(target), track.property, readAnimated(*target, track.property), &track});
 }
 
 void Animation::update() {

@@ -10,7 +10,8 @@ namespace engine {
 struct ViewRect {
     float x = 0, y = 0, width = 1, height = 1;
     bool contains(Vec2 normalised) const {
-        return normalised.x >= x && normalised.x <= x + width && normalised.y >= y && normalised.y <= y + height;
+        return normalised.x >= x && normalised.x <= x + width && normalised.y >= y &&
+               normalised.y <= y + height;
     }
 };
 

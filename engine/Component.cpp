@@ -5,10 +5,16 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform; }
-Runtime& Component::runtime() const { return object_->runtime(); }
+Transform& Component::transform() const {
+    return object_->transform;
+}
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy() && awoken_; }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy() && awoken_;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)
@@ -22,15 +28,27 @@ void Component::setEnabled(bool enabled) {
         runtime().guarded("onDisable", [&] { onDisable(); });
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return runtime().scheduler().start(*this, std::move(routine)); }
-void Component::stopAllRoutines() { runtime().scheduler().stopAll(*this); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return runtime().scheduler().start(*this, std::move(routine));
+}
+void Component::stopAllRoutines() {
+    runtime().scheduler().stopAll(*this);
+}
 
-void Component::invoke(std::string_view name, float delay) { runtime().scheduler().invoke(*this, name, delay, 0); }
+void Component::invoke(std::string_view name, float delay) {
+    runtime().scheduler().invoke(*this, name, delay, 0);
+}
 void Component::invokeRepeating(std::string_view name, float delay, float rate) {
     runtime().scheduler().invoke(*this, name, delay, rate);
 }
-void Component::cancelInvoke(std::string_view name) { runtime().scheduler().cancel(*this, name); }
-void Component::cancelAllInvokes() { runtime().scheduler().cancelAll(*this); }
-bool Component::isInvoking(std::string_view name) const { return runtime().scheduler().isPending(*this, name); }
+void Component::cancelInvoke(std::string_view name) {
+    runtime().scheduler().cancel(*this, name);
+}
+void Component::cancelAllInvokes() {
+    runtime().scheduler().cancelAll(*this);
+}
+bool Component::isInvoking(std::string_view name) const {
+    return runtime().scheduler().isPending(*this, name);
+}
 
 } // namespace engine

@@ -22,16 +22,12 @@ struct NamedCall {
     void (*call)(Component&);
 };
 
-template <class M>
-struct MemberClass;
-template <class C, class R>
-struct MemberClass<R (C::*)()> {
-    using type = C;
-};
+template <class M> struct MemberClass;
+template <class C, class R> struct MemberClass<R (C::*)()> { using type = C; };
 
-// Binds a member function without arguments to a NamedCall: {"NextLevel", &callMember<&LevelController::NextLevel>}.
-template <auto Method>
-void callMember(Component& component) {
+// Binds a member function without arguments to a NamedCall: {"NextLevel",
+// &callMember<&LevelController::NextLevel>}.
+template <auto Method> void callMember(Component& component) {
     using C = typename MemberClass<decltype(Method)>::type;
     (static_cast<C&>(component).*Method)();
 }
@@ -41,8 +37,7 @@ void callMember(Component& component) {
 class CloneMap {
 public:
     void add(const Living* original, Living* copy) { map_[original] = copy; }
-    template <class T>
-    void remap(Ref<T>& ref) const {
+    template <class T> void remap(Ref<T>& ref) const {
         if (T* target = ref.get())
             if (auto it = map_.find(static_cast<const Living*>(target)); it != map_.end())
                 ref = Ref<T>(static_cast<T*>(it->second));
@@ -129,8 +124,7 @@ private:
 };
 
 // Implements clone() by copy construction for components whose fields copy as they are.
-template <class Derived, class Base = Component>
-class Cloneable : public Base {
+template <class Derived, class Base = Component> class Cloneable : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void Input::queuePointer(Vec2 screenPosition, bool pressed) { queue_.push_back({screenPosition, pressed}); }
+void Input::queuePointer(Vec2 screenPosition, bool pressed) {
+    queue_.push_back({screenPosition, pressed});
+}
 
 void Input::movePointer(Vec2 screenPosition) {
     if (queue_.empty())

@@ -41,16 +41,11 @@ public:
     Object* find(std::string_view path) const;
     Object* root();
 
-    template <class T, class... Args>
-    T& add(Args&&... args);
-    template <class T>
-    T* get() const;
-    template <class T>
-    T* getInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* getInParent() const;
-    template <class T>
-    void getAllInChildren(std::vector<T*>& out, bool includeInactive = true) const;
+    template <class T, class... Args> T& add(Args&&... args);
+    template <class T> T* get() const;
+    template <class T> T* getInChildren(bool includeInactive = false) const;
+    template <class T> T* getInParent() const;
+    template <class T> void getAllInChildren(std::vector<T*>& out, bool includeInactive = true) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     bool isDestroyPending() const { return destroyPending_; }
@@ -77,22 +72,19 @@ private:
 
 namespace engine {
 
-template <class T, class... Args>
-T& Object::add(Args&&... args) {
+template <class T, class... Args> T& Object::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
-template <class T>
-T* Object::get() const {
+template <class T> T* Object::get() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->isAlive() && !c->destroyPending_)
             return t;
     return nullptr;
 }
 
-template <class T>
-T* Object::getInChildren(bool includeInactive) const {
+template <class T> T* Object::getInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy())
         return nullptr;
     if (T* own = get<T>())
@@ -103,16 +95,14 @@ T* Object::getInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-T* Object::getInParent() const {
+template <class T> T* Object::getInParent() const {
     for (const Object* o = this; o; o = o->parent_)
         if (T* found = o->get<T>())
             return found;
     return nullptr;
 }
 
-template <class T>
-void Object::getAllInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T> void Object::getAllInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy())
         return;
     for (const auto& c : components_)

@@ -9,8 +9,12 @@
 
 namespace engine {
 
-void BoxCollider2D::onEnable() { runtime().physics2d().add(this); }
-void BoxCollider2D::onDisable() { runtime().physics2d().remove(this); }
+void BoxCollider2D::onEnable() {
+    runtime().physics2d().add(this);
+}
+void BoxCollider2D::onDisable() {
+    runtime().physics2d().remove(this);
+}
 
 bool BoxCollider2D::containsWorldPoint(Vec2 world) const {
     Vec3 local = transform().inverseTransformPoint(Vec3(world, transform().position().z));
@@ -48,7 +52,9 @@ void Physics2D::add(BoxCollider2D* collider) {
         colliders_.push_back(collider);
 }
 
-void Physics2D::remove(BoxCollider2D* collider) { std::erase(colliders_, collider); }
+void Physics2D::remove(BoxCollider2D* collider) {
+    std::erase(colliders_, collider);
+}
 
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) const {
     RaycastHit2D best;

@@ -74,9 +74,15 @@ void Rigidbody::onDisable() {
         physics.removeBody(body_);
 }
 
-Vec3 Rigidbody::velocity() const { return runtime().physics3d().world().linearVelocity(body_); }
-void Rigidbody::setVelocity(const Vec3& v) { runtime().physics3d().world().setLinearVelocity(body_, v); }
-void Rigidbody::addVelocity(const Vec3& d) { runtime().physics3d().world().addVelocity(body_, d); }
+Vec3 Rigidbody::velocity() const {
+    return runtime().physics3d().world().linearVelocity(body_);
+}
+void Rigidbody::setVelocity(const Vec3& v) {
+    runtime().physics3d().world().setLinearVelocity(body_, v);
+}
+void Rigidbody::addVelocity(const Vec3& d) {
+    runtime().physics3d().world().addVelocity(body_, d);
+}
 
 void Rigidbody::setKinematic(bool kinematic) {
     isKinematic = kinematic;
@@ -151,7 +157,8 @@ void Physics3D::deliver(const ContactEvent& e) {
             runtime_.guarded("onTriggerEnter", [&] { c.onTriggerEnter(TriggerContact{Ref<Object>(other)}); });
         else
             runtime_.guarded("onCollisionEnter", [&] {
-                c.onCollisionEnter(Collision{Ref<Object>(other), e.otherVelocity, e.otherMass, e.point, e.relativeSpeed});
+                c.onCollisionEnter(
+                    Collision{Ref<Object>(other), e.otherVelocity, e.otherMass, e.point, e.relativeSpeed});
             });
     }
 }

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Prefs::Prefs(fs::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
+Prefs::Prefs(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+    load();
+}
 
 fs::path Prefs::dataDirectory(const fs::path& override) {
     if (!override.empty())
@@ -61,9 +63,9 @@ void Prefs::load() {
 }
 
 void Prefs::quarantine(std::string_view reason) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     fs::path aside = file_;
     aside += ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
@@ -92,7 +94,9 @@ void Prefs::setInt(std::string_view key, int value) {
     dirty_ = true;
 }
 
-bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 bool Prefs::flush() {
     if (!dirty_ || file_.empty())

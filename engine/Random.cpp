@@ -9,7 +9,9 @@ std::uint64_t splitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 void Random::setSeed(std::uint64_t seed) {
@@ -52,7 +54,9 @@ float Random::range(float x, float y) {
     return x + (y - x) * t;
 }
 
-float Random::value() { return static_cast<float>(nextU32() >> 8) / static_cast<float>(1u << 24); }
+float Random::value() {
+    return static_cast<float>(nextU32() >> 8) / static_cast<float>(1u << 24);
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

@@ -47,8 +47,7 @@ private:
 // Weak reference to a scene object or component. Reads as absent (null) once the target is
 // destroyed, forever after; it never dangles. Dereferencing an absent reference throws
 // MissingReference, which abandons the hook or routine step that tried.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -71,10 +70,7 @@ public:
     // The raw address, even if dead: only for identity comparisons (lists of removed blocks).
     const void* address() const { return ptr_; }
 
-    template <class U>
-    Ref<U> as() const {
-        return Ref<U>(dynamic_cast<U*>(get()));
-    }
+    template <class U> Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

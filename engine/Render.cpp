@@ -45,7 +45,9 @@ void ParticleEffect::play() {
     startedAt_ = runtime().time().time;
 }
 
-void ParticleEffect::stop() { playing_ = false; }
+void ParticleEffect::stop() {
+    playing_ = false;
+}
 
 void ParticleEffect::update() {
     if (playing_ && !loop && runtime().time().time - startedAt_ >= duration)

@@ -13,7 +13,8 @@ namespace engine {
 // renderers unless a renderer asks for its own copy.
 class Material {
 public:
-    explicit Material(std::string name, std::string shader = "lit") : name(std::move(name)), shader(std::move(shader)) {}
+    explicit Material(std::string name, std::string shader = "lit")
+        : name(std::move(name)), shader(std::move(shader)) {}
     std::string name;
     std::string shader; // "lit", "unlit", "sky", "rim"
 

@@ -18,7 +18,8 @@ Resources::Text Resources::loadText(std::string_view path) const {
     // Resource paths come from content; a path that climbs out of the content folder is refused.
     for (const auto& part : relative)
         if (part == "..")
-            return {Status::NotFound, {}, "resource path climbs out of the content folder: " + std::string(path)};
+            return {
+                Status::NotFound, {}, "resource path climbs out of the content folder: " + std::string(path)};
     if (relative.is_absolute())
         return {Status::NotFound, {}, "resource path is absolute: " + std::string(path)};
     fs::path file = fileFor(path);

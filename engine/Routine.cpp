@@ -22,9 +22,13 @@ void Routine::arm(RoutineState& state, const WaitRealSeconds& w) {
     state.until = state.runtime->time().unscaledTime + w.seconds;
 }
 
-void Routine::arm(RoutineState& state, const WaitEndOfFrame&) { suspendNow(state, RoutineState::Wait::EndOfFrame); }
+void Routine::arm(RoutineState& state, const WaitEndOfFrame&) {
+    suspendNow(state, RoutineState::Wait::EndOfFrame);
+}
 
-void Routine::arm(RoutineState& state, const WaitNextFrame&) { suspendNow(state, RoutineState::Wait::NextFrame); }
+void Routine::arm(RoutineState& state, const WaitNextFrame&) {
+    suspendNow(state, RoutineState::Wait::NextFrame);
+}
 
 void Routine::arm(RoutineState& state, const WaitUntil& w) {
     suspendNow(state, RoutineState::Wait::Until);

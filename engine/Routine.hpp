@@ -39,8 +39,8 @@ struct RoutineState {
     Runtime* runtime = nullptr;
     Wait wait = Wait::None;
     double until = 0;
-    long frame = 0;      // frame in which the routine suspended
-    long endSerial = 0;  // end-of-frame pass count when it suspended
+    long frame = 0;     // frame in which the routine suspended
+    long endSerial = 0; // end-of-frame pass count when it suspended
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaited;
     bool done = false;
@@ -85,8 +85,7 @@ public:
         // The wait is recorded here, before suspending, so the awaiter carries no data: GCC 12
         // destroys some temporaries of a co_await expression twice, which is harmless only for
         // trivially destructible ones.
-        template <class W>
-        Awaiter await_transform(W&& wait) {
+        template <class W> Awaiter await_transform(W&& wait) {
             arm(*state, std::forward<W>(wait));
             return {};
         }

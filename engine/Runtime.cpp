@@ -96,7 +96,8 @@ Object* Runtime::instantiate(const Template& recipe, Object* parent) {
 Object& Runtime::copy(const Object& original, Object* parent, const Vec3& position, const Quat& rotation) {
     CloneMap map;
     std::vector<Component*> cloned;
-    std::function<Object&(const Object&, Object*)> copyTree = [&](const Object& src, Object* under) -> Object& {
+    std::function<Object&(const Object&, Object*)> copyTree = [&](const Object& src,
+                                                                  Object* under) -> Object& {
         Object& dst = create(src.name, under);
         dst.tag = src.tag;
         dst.layer = src.layer;
@@ -155,7 +156,9 @@ void Runtime::destroy(Component& component) {
     componentDestroyQueue_.emplace_back(&component);
 }
 
-void Runtime::keepAcrossLoads(Object& object) { object.root()->keptAcrossLoads_ = true; }
+void Runtime::keepAcrossLoads(Object& object) {
+    object.root()->keptAcrossLoads_ = true;
+}
 
 void Runtime::activate(Component& c) {
     if (!c.awoken_) {
@@ -315,7 +318,9 @@ void Runtime::destroyNow(Object& o) {
     o.markDead();
 }
 
-void Runtime::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Runtime::registerScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
 void Runtime::loadScene(std::string_view name) {
     if (scenes_.find(name) == scenes_.end()) {

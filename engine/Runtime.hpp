@@ -94,10 +94,8 @@ public:
     // Queries over active objects.
     Object* findWithTag(std::string_view tag) const;
     Object* find(std::string_view name) const;
-    template <class T>
-    T* findFirst() const;
-    template <class T>
-    void findAll(std::vector<T*>& out) const;
+    template <class T> T* findFirst() const;
+    template <class T> void findAll(std::vector<T*>& out) const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
 
     // Services.
@@ -120,8 +118,7 @@ public:
     void setUrlOpener(std::shared_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
 
     // Runs a hook and logs (not propagates) a failure, which abandons that hook only.
-    template <class F>
-    void guarded(const char* what, F&& hook);
+    template <class F> void guarded(const char* what, F&& hook);
 
 private:
     friend class Object;
@@ -177,8 +174,7 @@ private:
     long sceneLoads_ = 0;
 };
 
-template <class T>
-T* Runtime::findFirst() const {
+template <class T> T* Runtime::findFirst() const {
     for (const auto& o : objects_)
         if (o->activeInHierarchy() && !o->isDestroyPending())
             if (T* t = o->get<T>())
@@ -186,8 +182,7 @@ T* Runtime::findFirst() const {
     return nullptr;
 }
 
-template <class T>
-void Runtime::findAll(std::vector<T*>& out) const {
+template <class T> void Runtime::findAll(std::vector<T*>& out) const {
     for (const auto& o : objects_)
         if (o->activeInHierarchy() && !o->isDestroyPending())
             for (const auto& c : o->components())
@@ -195,8 +190,7 @@ void Runtime::findAll(std::vector<T*>& out) const {
                     out.push_back(t);
 }
 
-template <class F>
-void Runtime::guarded(const char* what, F&& hook) {
+template <class F> void Runtime::guarded(const char* what, F&& hook) {
     try {
         hook();
     } catch (const std::exception& e) {

@@ -23,7 +23,8 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     auto state = handle.promise().state;
     state->runtime = &runtime_;
     if (!owner.isAlive() || !owner.object().activeInHierarchy()) {
-        runtime_.log().error("a routine of " + owner.object().name + " was not started: its object is inactive");
+        runtime_.log().error("a routine of " + owner.object().name +
+                             " was not started: its object is inactive");
         handle.destroy();
         return {};
     }
@@ -62,13 +63,19 @@ bool Scheduler::isReady(const RoutineState& s, bool endOfFrame) const {
         return s.wait == RoutineState::Wait::EndOfFrame && s.endSerial < endSerial_;
     bool laterFrame = t.frameCount > s.frame;
     switch (s.wait) {
-    case RoutineState::Wait::GameTime: return laterFrame && t.time + timeEpsilon >= s.until;
-    case RoutineState::Wait::RealTime: return laterFrame && t.unscaledTime + timeEpsilon >= s.until;
-    case RoutineState::Wait::NextFrame: return laterFrame;
-    case RoutineState::Wait::Until: return laterFrame && s.condition && s.condition();
-    case RoutineState::Wait::Routine: return !s.awaited || s.awaited->done || s.awaited->stopped;
+    case RoutineState::Wait::GameTime:
+        return laterFrame && t.time + timeEpsilon >= s.until;
+    case RoutineState::Wait::RealTime:
+        return laterFrame && t.unscaledTime + timeEpsilon >= s.until;
+    case RoutineState::Wait::NextFrame:
+        return laterFrame;
+    case RoutineState::Wait::Until:
+        return laterFrame && s.condition && s.condition();
+    case RoutineState::Wait::Routine:
+        return !s.awaited || s.awaited->done || s.awaited->stopped;
     case RoutineState::Wait::EndOfFrame:
-    case RoutineState::Wait::None: return false;
+    case RoutineState::Wait::None:
+        return false;
     }
     return false;
 }

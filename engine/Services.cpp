@@ -9,15 +9,24 @@ namespace engine {
 
 std::string_view hapticName(HapticKind kind) {
     switch (kind) {
-    case HapticKind::Selection: return "selection";
-    case HapticKind::Success: return "success";
-    case HapticKind::Warning: return "warning";
-    case HapticKind::Failure: return "failure";
-    case HapticKind::LightImpact: return "light";
-    case HapticKind::MediumImpact: return "medium";
-    case HapticKind::HeavyImpact: return "heavy";
-    case HapticKind::RigidImpact: return "rigid";
-    case HapticKind::SoftImpact: return "soft";
+    case HapticKind::Selection:
+        return "selection";
+    case HapticKind::Success:
+        return "success";
+    case HapticKind::Warning:
+        return "warning";
+    case HapticKind::Failure:
+        return "failure";
+    case HapticKind::LightImpact:
+        return "light";
+    case HapticKind::MediumImpact:
+        return "medium";
+    case HapticKind::HeavyImpact:
+        return "heavy";
+    case HapticKind::RigidImpact:
+        return "rigid";
+    case HapticKind::SoftImpact:
+        return "soft";
     }
     return "unknown";
 }

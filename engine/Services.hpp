@@ -11,7 +11,17 @@
 
 namespace engine {
 
-enum class HapticKind { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticKind {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 std::string_view hapticName(HapticKind kind);
 
 // The device's haptic motor. Desktop builds have none, so the default plays nothing.

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Transform* Transform::parent() const { return owner_->parent() ? &owner_->parent()->transform : nullptr; }
+Transform* Transform::parent() const {
+    return owner_->parent() ? &owner_->parent()->transform : nullptr;
+}
 
 Mat4 Transform::localMatrix() const {
     return glm::scale(glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation), localScale);
@@ -17,9 +19,13 @@ Mat4 Transform::localToWorld() const {
     return p ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 void Transform::setPosition(const Vec3& world) {
     Transform* p = parent();
@@ -41,7 +47,9 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale : localScale;
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * glm::vec4(local, 1));
+}
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocal() * glm::vec4(world, 1));
@@ -61,7 +69,9 @@ void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees)
     setRotation(q * rotation());
 }
 
-void Transform::rotateSelf(const Vec3& eulerDegrees) { setRotation(rotation() * fromEulerDegrees(eulerDegrees)); }
+void Transform::rotateSelf(const Vec3& eulerDegrees) {
+    setRotation(rotation() * fromEulerDegrees(eulerDegrees));
+}
 
 Transform* Transform::find(std::string_view path) const {
     Object* found = owner_->find(path);

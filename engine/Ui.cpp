@@ -123,11 +123,13 @@ bool UiSystem::handlePointer(Runtime& runtime) {
         }
         if (Slider* s = pressed->get<Slider>(); s && inside) {
             if (s->wholeNumbers && s->maxValue - s->minValue == 1)
-                runtime.guarded("switch", [&] { s->setValue(s->value() == s->maxValue ? s->minValue : s->maxValue); });
+                runtime.guarded("switch",
+                                [&] { s->setValue(s->value() == s->maxValue ? s->minValue : s->maxValue); });
             else {
                 Rect r = screenRect(*pressed, input.screenSize);
                 float t = (screen.x - r.min.x) / std::max(1.0f, r.size().x);
-                runtime.guarded("slider", [&] { s->setValue(s->minValue + (s->maxValue - s->minValue) * t); });
+                runtime.guarded("slider",
+                                [&] { s->setValue(s->minValue + (s->maxValue - s->minValue) * t); });
             }
         }
         return true;

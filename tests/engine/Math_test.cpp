@@ -14,8 +14,8 @@ TEST(Math, RoundsHalfToEven) {
         double in;
         int out;
     };
-    for (Row r : {Row{0.5, 0}, Row{1.5, 2}, Row{2.5, 2}, Row{-0.5, 0}, Row{-1.5, -2}, Row{10.5, 10}, Row{36.5, 36},
-                  Row{2.4999, 2}, Row{2.5001, 3}, Row{-2.6, -3}})
+    for (Row r : {Row{0.5, 0}, Row{1.5, 2}, Row{2.5, 2}, Row{-0.5, 0}, Row{-1.5, -2}, Row{10.5, 10},
+                  Row{36.5, 36}, Row{2.4999, 2}, Row{2.5001, 3}, Row{-2.6, -3}})
         EXPECT_EQ(roundHalfEven(r.in), r.out) << r.in;
 }
 

@@ -10,7 +10,9 @@ using namespace engine;
 
 namespace {
 
-void writeFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
 
 TEST(Prefs, ValuesSurviveARestart) {
     testing_support::TempDir dir;
@@ -54,7 +56,8 @@ TEST_P(CorruptPrefs, AreKeptAsideAndReadAsDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptPrefs,
-                         ::testing::Values(CorruptCase{"truncated", "{\"LEVEL\": 4"}, CorruptCase{"notObject", "[1,2]"},
+                         ::testing::Values(CorruptCase{"truncated", "{\"LEVEL\": 4"},
+                                           CorruptCase{"notObject", "[1,2]"},
                                            CorruptCase{"notInteger", "{\"LEVEL\": \"four\"}"},
                                            CorruptCase{"binary", "\x01\x02\x03"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -68,8 +68,8 @@ TEST_F(RuntimeTest, HooksRunInOrderAcrossALifetime) {
     EXPECT_TRUE(o.isAlive()) << "destruction waits for the end of the frame";
     step();
     EXPECT_EQ(hookLog, (std::vector<std::string>{"hooks:awake", "hooks:enable", "hooks:start", "hooks:update",
-                                                 "hooks:update", "hooks:disable", "hooks:enable", "hooks:disable",
-                                                 "hooks:destroy"}));
+                                                 "hooks:update", "hooks:disable", "hooks:enable",
+                                                 "hooks:disable", "hooks:destroy"}));
 }
 
 TEST_F(RuntimeTest, TemplateWakesAfterItsFieldsAreSetAndObjectsCreatedMidFrameUpdateNextFrame) {

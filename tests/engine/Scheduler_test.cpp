@@ -15,7 +15,9 @@ namespace {
 class Recorder : public Component {
 public:
     std::vector<std::string> log;
-    void note(const std::string& what) { log.push_back(what + "@" + std::to_string(runtime().time().frameCount)); }
+    void note(const std::string& what) {
+        log.push_back(what + "@" + std::to_string(runtime().time().frameCount));
+    }
 
     Routine Waits(float gameSeconds) {
         note("begin");
@@ -95,12 +97,16 @@ TEST_F(SchedulerTest, GameTimeWaitStretchesUnderSlowMotionWhileRealTimeWaitDoesN
     r.startRoutine(r.Waits(1));
     r.startRoutine(r.WaitsReal(1));
     stepSeconds(1.01f);
-    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-real@"); }));
-    EXPECT_FALSE(std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-game@"); }));
+    EXPECT_TRUE(
+        std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-real@"); }));
+    EXPECT_FALSE(
+        std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-game@"); }));
     stepSeconds(8.9f);
-    EXPECT_FALSE(std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-game@"); }));
+    EXPECT_FALSE(
+        std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-game@"); }));
     stepSeconds(0.15f);
-    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-game@"); }));
+    EXPECT_TRUE(
+        std::any_of(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("after-game@"); }));
 }
 
 TEST_F(SchedulerTest, ShortGameWaitResumesOnTheNextFrame) {
@@ -173,7 +179,8 @@ TEST_F(SchedulerTest, AnExceptionAbandonsOnlyThatRoutine) {
     step(2);
     EXPECT_TRUE(has("tick@2"));
     const auto& lines = rt().log().recent();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) { return l.find("missing child") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](auto& l) { return l.find("missing child") != std::string::npos; }));
 }
 
 TEST_F(SchedulerTest, DelayedCallRunsAfterItsGameTimeDelayAndCanBeCancelled) {

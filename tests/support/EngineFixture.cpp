@@ -6,12 +6,14 @@
 
 namespace testing_support {
 
-EngineFixture::EngineFixture() { makeRuntime(); }
+EngineFixture::EngineFixture() {
+    makeRuntime();
+}
 
 void EngineFixture::makeRuntime() {
     runtime_.reset();
-    runtime_ = std::make_unique<engine::Runtime>(
-        engine::Runtime::Config{VREL_TEST_CONTENT_DIR, prefsFile(), 12345});
+    runtime_ =
+        std::make_unique<engine::Runtime>(engine::Runtime::Config{VREL_TEST_CONTENT_DIR, prefsFile(), 12345});
     runtime_->setHaptics(haptics);
     runtime_->setTelemetry(telemetry);
     runtime_->setUrlOpener(urls);
@@ -19,14 +21,18 @@ void EngineFixture::makeRuntime() {
     runtime_->animations().setRecording(true);
 }
 
-void EngineFixture::restart() { makeRuntime(); }
+void EngineFixture::restart() {
+    makeRuntime();
+}
 
 void EngineFixture::step(int frames) {
     for (int i = 0; i < frames; ++i)
         runtime_->frame(clock_.tick());
 }
 
-void EngineFixture::stepSeconds(float seconds) { step(static_cast<int>(std::ceil(seconds / frameStep - 1e-4f))); }
+void EngineFixture::stepSeconds(float seconds) {
+    step(static_cast<int>(std::ceil(seconds / frameStep - 1e-4f)));
+}
 
 bool EngineFixture::stepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
