@@ -15,7 +15,7 @@ class Tile;
 class Block : public engine::Component {
 public:
     // Plain integers: the values appear in level files and reports.
-    enum Type { Random = 0, Fist = 1, FistDown = 2, Heart = 3, Kick = 4, Bonus = 5 };
+    enum Type : int { Random = 0, Fist = 1, FistDown = 2, Heart = 3, Kick = 4, Bonus = 5 };
 
     Type type = Random;
     engine::Ref<Tile> tile;

@@ -9,7 +9,7 @@ class Block;
 class Tile : public engine::Component {
 public:
     // The level file's cell codes.
-    enum TileTypes {
+    enum TileTypes : int {
         EMPTY = 0,
         NONE = 1,
         BLOCK = 2,

@@ -9,7 +9,7 @@ namespace Vrelmont {
 // Reads the saved sound and vibration settings at scene start and applies them.
 class VrelSettings : public engine::Component {
 public:
-    enum Setting { SoundFX = 0, Vibrations = 1 };
+    enum Setting : int { SoundFX = 0, Vibrations = 1 };
 
     // Preference keys; both default to 1 (on) when absent.
     static constexpr std::string_view soundFxKey = "SettingsSoundFx";
