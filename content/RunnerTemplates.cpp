@@ -21,6 +21,8 @@ namespace content {
 
 namespace {
 
+constexpr float coinCollectAfter = 2; // game seconds a dropped coin lies loose
+
 engine::MaterialRef material(std::string name, std::string shader, std::string_view property,
                              engine::Color color) {
     auto m = std::make_shared<engine::Material>(std::move(name), std::move(shader));
@@ -265,6 +267,10 @@ engine::Template coinTemplate(std::shared_ptr<const RunnerLooks> looks) {
                 body.mass = 0.1f;
                 body.isKinematic = true;
                 auto& coin = root.add<VrelCoin>();
+                // The last enemy falls only about 5 s of game time before the next level loads
+                // (1 s standing, the run to the end, 3 s after the win), and a coin still loose
+                // when the scene goes is never counted.
+                coin.collectAfter = coinCollectAfter;
                 coin.thisAnimator = &root.add<engine::Animator>("coin");
                 coin.soundBounce = {"coinBounce"};
                 coin.soundPickup = {"coinPickup"};

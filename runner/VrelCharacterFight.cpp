@@ -157,6 +157,8 @@ void VrelCharacter::LastHit() {
     ChangeStat(attackStat, -StatValue(attackStat));
     SetSkinColor(0);
     MultiplierEffects(false);
+    if (auto* hud = VrelRunnerInterface::Instance.get())
+        hud->SetPower(0);
 
     if (enemy.lastEnemy) {
         engine::Camera* mainCamera = engine::Camera::main(runtime());
@@ -222,8 +224,11 @@ void VrelCharacter::Respawn() {
             bar->ResetProgressBar();
     health = healthMax;
     StatValue(healthStat) = healthMax;
-    if (auto* hud = VrelRunnerInterface::Instance.get())
+    if (auto* hud = VrelRunnerInterface::Instance.get()) {
         hud->SetPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
+        // Each level's HUD is new, while the stored power carries over from the last level.
+        hud->SetPower(StatValue(attackStat));
+    }
     isMoving = false;
     thisAnimator->setBool("IsMoving", false);
 }

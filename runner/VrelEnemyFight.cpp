@@ -37,6 +37,10 @@ VrelCharacter& fighter() {
         throw engine::SetupError("enemy: no fighter in the scene");
     return *f;
 }
+
+bool fighterHasPower() {
+    return fighter().StatValue("Attack") >= 1;
+}
 } // namespace
 
 void VrelEnemy::awake() {
@@ -188,22 +192,28 @@ engine::Routine VrelEnemy::HurtSequence(engine::Ref<VrelAttack> attack, Block::T
         // Length - 1, not length: the last clip of a list of two or more is never heard; intended.
         audio->PlaySoundIndex(soundHit, runtime().random().range(0, static_cast<int>(soundHit.size()) - 1));
 
-    int power = fighter().StatValue("Attack");
     // Health plays no part here: with power left, the first three blows since the enemy's last
     // attack all land, even after health has reached 0; intended.
-    if (power >= 1 && hitsRecieved <= hitsBeforeDeathCheck) {
+    if (fighterHasPower() && hitsRecieved <= hitsBeforeDeathCheck) {
         co_await engine::WaitSeconds{attack->duration - attack->hitDelay};
-        fighter().AttackEnemy(this, type, multiplier);
-        co_return;
+        // Another blow sequence of this fight may have spent the last power, or a finishing blow
+        // emptied it, while this one waited: striking now would take the power below 0.
+        if (isDead)
+            co_return;
+        if (fighterHasPower()) {
+            fighter().AttackEnemy(this, type, multiplier);
+            co_return;
+        }
     }
     if (health <= 0) {
         Die(attack->hitForce);
         fighter().LastHit();
         co_return;
     }
-    if (power >= 1) {
+    if (fighterHasPower()) {
         co_await engine::WaitSeconds{attack->duration - attack->hitDelay};
-        fighter().AttackEnemy(this, type, multiplier);
+        if (!isDead && fighterHasPower())
+            fighter().AttackEnemy(this, type, multiplier);
     }
 }
 

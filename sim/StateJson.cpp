@@ -3,6 +3,11 @@
 #include "board/GridController.hpp"
 #include "engine/Animation.hpp"
 #include "flow/LevelController.hpp"
+#include "flow/OnboardingManager.hpp"
+#include "flow/VrelCharacterUI.hpp"
+#include "flow/VrelRunnerInterface.hpp"
+#include "flow/VrelUIManager.hpp"
+#include "flow/WeaponProgressBar.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
 #include "runner/VrelLevelGenerator.hpp"
@@ -143,10 +148,31 @@ json trackJson() {
     return track;
 }
 
+json textOf(const engine::Ref<engine::Text>& label) {
+    const engine::Text* text = label.get();
+    return text ? json(text->text) : json(nullptr);
+}
+
+json shown(const engine::Ref<engine::Object>& object) {
+    const engine::Object* live = object.get();
+    return live ? json(live->activeInHierarchy()) : json(nullptr);
+}
+
+// The floating label over an enemy: what it reads and whether it is up.
+json enemyLabelJson(const VrelEnemy& enemy) {
+    const Vrelmont::VrelCharacterUI* label = enemy.enemyUI.get();
+    if (!label)
+        return nullptr;
+    return {{"shown", shown(label->enemyUI)},
+            {"name", textOf(label->enemyNameText)},
+            {"healthText", textOf(label->enemyHealthText)}};
+}
+
 json enemiesJson(const std::vector<VrelEnemy*>& enemies) {
     json list = json::array();
     for (const VrelEnemy* enemy : enemies)
-        list.push_back({{"position", vec3(enemy->transform().position())},
+        list.push_back({{"label", enemyLabelJson(*enemy)},
+                        {"position", vec3(enemy->transform().position())},
                         {"health", enemy->health},
                         {"healthMax", enemy->healthMax},
                         {"isDead", enemy->isDead},
@@ -154,6 +180,79 @@ json enemiesJson(const std::vector<VrelEnemy*>& enemies) {
                         {"isAttacking", enemy->isAttacking},
                         {"lastEnemy", enemy->lastEnemy}});
     return list;
+}
+
+bool imageOn(const engine::Object* icon, std::string_view child) {
+    const engine::Object* holder = icon ? icon->find(child) : nullptr;
+    const engine::Image* image = holder ? holder->get<engine::Image>() : nullptr;
+    return image && image->enabled();
+}
+
+// What the icon row shows, one letter an icon: C complete, > current, . neither.
+json progressJson(const Vrelmont::VrelRunnerInterface& hud) {
+    std::string row;
+    for (const auto& iconRef : hud.progressIcons) {
+        const engine::Object* icon = iconRef.get();
+        row += imageOn(icon, "Complete") ? 'C' : imageOn(icon, "Current") ? '>' : '.';
+    }
+    return row;
+}
+
+// The button, while it is up, as the screen point (pixels, origin bottom left) that `tap` takes.
+json weaponBarJson(engine::Runtime& rt) {
+    const WeaponProgressBar* bar = WeaponProgressBar::Instance.get();
+    if (!bar)
+        return nullptr;
+    json button = nullptr;
+    if (const engine::Object* control = bar->activateButton.get(); control && control->activeInHierarchy()) {
+        const engine::Rect area = rt.ui().screenRect(*control, rt.input().screenSize);
+        const engine::Vec2 centre = (area.min + area.max) * 0.5f;
+        button = json::array({centre.x, centre.y});
+    }
+    return {{"value", bar->value},
+            {"currentValue", bar->currentValue},
+            {"isShowingButton", bar->isShowingButton},
+            {"weaponText", textOf(bar->weaponText)},
+            {"button", std::move(button)}};
+}
+
+json tileIndexOf(const engine::Ref<Tile>& tileRef) {
+    const GridController* grid = GridController::Instance.get();
+    if (!grid || !tileRef)
+        return nullptr;
+    const auto at = std::find(grid->allTiles.begin(), grid->allTiles.end(), tileRef);
+    return at == grid->allTiles.end() ? json(nullptr) : json(at - grid->allTiles.begin());
+}
+
+// The lesson's gates, as the board obeys them, and which hint is up.
+json tutorialJson() {
+    const OnboardingManager* tutorial = OnboardingManager::Instance.get();
+    if (!tutorial)
+        return nullptr;
+    return {{"isActive", tutorial->isActive},
+            {"allowedToSelectTile", tileIndexOf(tutorial->allowedToSelectTile)},
+            {"allowedToDeselectTile", tileIndexOf(tutorial->allowedToDeselectTile)},
+            {"allowedCount", tutorial->allowedCount},
+            {"P1", shown(tutorial->P1)},
+            {"P2", shown(tutorial->P2)}};
+}
+
+// The labels as the player reads them, and where the weapon button can be tapped.
+json hudJson(engine::Runtime& rt) {
+    json hud = json::object();
+    if (const auto* display = Vrelmont::VrelRunnerInterface::Instance.get())
+        hud = {{"levelText", textOf(display->levelText)},
+               {"coinText", textOf(display->coinText)},
+               {"powerText", textOf(display->powerText)},
+               {"playerName", textOf(display->playerNameText)},
+               {"playerHealthText", textOf(display->playerHealthText)},
+               {"progress", progressJson(*display)}};
+    if (const auto* screens = Vrelmont::VrelUIManager::Instance.get()) {
+        hud["winScreen"] = shown(screens->winScreen);
+        hud["loseScreen"] = shown(screens->loseScreen);
+    }
+    hud["weaponBar"] = weaponBarJson(rt);
+    return hud;
 }
 
 // Takes what the backends recorded since the last snapshot and forgets it.
@@ -209,6 +308,8 @@ json stateJson(Game& game) {
     state["fighter"] = fighterJson(enemies);
     state["track"] = trackJson();
     state["enemies"] = enemiesJson(enemies);
+    state["hud"] = hudJson(rt);
+    state["tutorial"] = tutorialJson();
     addRecordings(state, game);
     return state;
 }

@@ -11,8 +11,9 @@ namespace sim {
 class Game;
 
 // One snapshot of the game, keyed by the game's own field names: clocks, level, board, chain,
-// fighter, track, enemies, and what the recording backends saw since the last snapshot, which
-// this clears. Parts the scene does not have (yet) are null.
+// fighter, track, enemies (with their floating labels), the HUD's labels and weapon bar, the
+// tutorial's gates, and what the recording backends saw since the last snapshot, which this
+// clears. Parts the scene does not have (yet) are null.
 nlohmann::ordered_json stateJson(Game& game);
 
 nlohmann::ordered_json prefsJson(const engine::Prefs& prefs);

@@ -40,6 +40,10 @@ TEST(RunnerData, TheShippedDataLoadsCleanAndEveryTrackIsGuarded) {
         EXPECT_GE(count, 1) << "track " << id;
         EXPECT_TRUE(track.waypoints.back().guard.empty() && track.waypoints.back().spawn.empty())
             << "track " << id << " ends past its last enemy";
+        // The HUD counts only guards placed with the track, and its icon k marks waypoint k + 1:
+        // a spawned or missing guard in between puts every later icon one fight ahead.
+        for (std::size_t i = 1; i + 1 < track.waypoints.size(); ++i)
+            EXPECT_FALSE(track.waypoints[i].guard.empty()) << "track " << id << " waypoint " << i;
         if (id == 1) {
             firstHealth = health;
             firstCount = count;

@@ -1,5 +1,6 @@
 #include "content/Scenes.hpp"
 #include "flow/LevelController.hpp"
+#include "flow/VrelRunnerInterface.hpp"
 #include "flow/WeaponProgressBar.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
@@ -68,6 +69,8 @@ TEST_F(RunnerScene, ALevelPlayedWithChainsIsWonAndTheNextOneLoads) {
     EXPECT_NEAR(rt().time().timeScale, 1, 0.5) << "the last enemy's slow motion eases back";
 
     ASSERT_TRUE(stepUntil([&] { return reloaded(loads); }, 60 * 5));
+    EXPECT_GE(rt().prefs().getInt("coins", 0), 2)
+        << "the coins the last enemy dropped are counted before the next level loads";
     EXPECT_EQ(rt().prefs().getInt("LEVEL", 0), 2);
     EXPECT_EQ(level().levelID, 2);
     step();
@@ -128,6 +131,19 @@ TEST_F(RunnerScene, TheFighterCarriesItsStatsCoinsAndWeaponAcrossAReload) {
     EXPECT_TRUE(f.weaponObject->activeSelf());
     EXPECT_EQ(f.lastType, Block::Kick);
     EXPECT_EQ(f.playerMaterial->color("_Color"), skin);
+    EXPECT_EQ(Vrelmont::VrelRunnerInterface::Instance->powerText->text, "POWER: 5")
+        << "the new HUD shows the power carried over";
+}
+
+TEST_F(RunnerScene, TheFinishingBlowEmptiesThePowerLabelToo) {
+    VrelCharacter& f = fighter();
+    f.StartMoving();
+    ASSERT_TRUE(stepUntil([&] { return static_cast<bool>(f.currentEnemy); }, 60 * 10));
+    // Far more blows than the rookie takes: power is left over when it falls.
+    f.AddStat(Block::Fist, 12, 1);
+    ASSERT_TRUE(stepUntil([&] { return !f.currentEnemy; }, 60 * 20));
+    EXPECT_EQ(f.stats["Attack"], 0);
+    EXPECT_EQ(Vrelmont::VrelRunnerInterface::Instance->powerText->text, "POWER: 0");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "runner/VrelCoin.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace runner_test {
@@ -110,6 +111,46 @@ TEST_F(EnemyFight, AFelledEnemyTakesBlowsUntilItsThirdThenDies) {
     EXPECT_EQ(f.stats["Attack"], 0) << "the finishing blow empties the power";
     EXPECT_FALSE(f.currentEnemy);
     EXPECT_FALSE(e.enabled());
+}
+
+TEST_F(EnemyFight, OverlappingBlowSequencesNeverSpendMoreThanTheStoredPower) {
+    struct Case {
+        const char* what;
+        float enemyHealth;
+        int landedBlows;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"both sequences wait on the last blow", 100, 3, false},
+        {"the first sequence fells the enemy while the other waits", 6, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        SetUp();
+        VrelCharacter& f = makeFighter({{"Jab", 2, 0.3f, 1.0f}});
+        VrelEnemy& e = makeEnemy({0, 0, 2}, {{"Punch", 5}}, [&](VrelEnemy& enemy) {
+            calm(enemy);
+            enemy.health = c.enemyHealth;
+        });
+        step();
+        e.Setup();
+        f.currentEnemy = &e;
+        f.stats["Attack"] = 3;
+        // Two chains' blows in flight at once, as when a chain lands during a fight.
+        f.AttackEnemy(&e, Block::Fist, 1);
+        f.AttackEnemy(&e, Block::Fist, 1);
+        int lowest = f.stats["Attack"];
+        for (int i = 0; i < 60 * 5; ++i) {
+            step();
+            lowest = std::min(lowest, f.stats["Attack"]);
+        }
+        EXPECT_EQ(lowest, 0) << "the stored power never goes below 0";
+        EXPECT_EQ(f.stats["Attack"], 0);
+        EXPECT_FLOAT_EQ(c.enemyHealth - e.health, 2.0f * static_cast<float>(c.landedBlows))
+            << "one blow of 2 for each stored power";
+        EXPECT_EQ(e.isDead, c.dies);
+    }
 }
 
 TEST_F(EnemyFight, AnEnemyAttackResetsTheCountOfBlowsReceived) {

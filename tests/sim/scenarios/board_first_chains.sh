@@ -46,6 +46,13 @@ expect(hearts["fighter"]["stats"]["Health"] == health0 + 5,
        "5 hearts add 5 health: %s then %s" % (health0, hearts["fighter"]["stats"]["Health"]))
 expect(hearts["board"][11]["type"] != "Heart" or hearts["board"][12]["type"] != "Heart"
        or hearts["board"][13]["type"] != "Heart", "the collected hearts left row 2")
+for state in (start, hearts, fists):
+    hud, fighter = state["hud"], state["fighter"]
+    expect(hud["levelText"] == "LEVEL 1", "the HUD names level 1: %s" % hud["levelText"])
+    expect(hud["powerText"] == "POWER: %d" % fighter["stats"]["Attack"] and
+           hud["playerHealthText"] == str(fighter["health"]),
+           "the HUD shows the fighter power and health: %s, %s" % (hud, fighter["stats"]))
+    expect(hud["weaponBar"]["button"] is None, "the weapon button waits for a full bar: %s" % hud["weaponBar"])
 hurt = [e for e in fists["enemies"] if e["health"] < e["healthMax"]]
 expect(fists["fighter"]["stats"]["Attack"] == 3 or hurt,
        "4 fists store 3 blows or spend them on an enemy: Attack %s" % fists["fighter"]["stats"]["Attack"])

@@ -33,6 +33,10 @@ for state, what in ((pressOutside, "a chain begun outside cell 11"), (wrongEnd, 
     expect([c["type"] for c in state["board"]] == board0, "%s leaves the board as it was" % what)
     expect(state["selectedBlocks"] == [], "%s leaves no chain behind" % what)
     expect(state["fighter"]["lastType"] == start["fighter"]["lastType"], "%s gives the fighter nothing" % what)
+expect(start["tutorial"] == {"isActive": True, "allowedToSelectTile": 11, "allowedToDeselectTile": 7,
+                             "allowedCount": 5, "P1": True, "P2": False},
+       "move 1 is taught from cell 11 to cell 7 with 5 blocks: %s" % start["tutorial"])
+expect(move2["tutorial"]["isActive"] is False, "the tutorial ends after move 2: %s" % move2["tutorial"])
 expect(move1["board"][7]["type"] == "Bonus", "move 1 is collected and leaves a bonus on cell 7: %s" % move1["board"][7])
 expect(move1["fighter"]["lastType"] == "Heart", "move 1 heals the fighter")
 expect(move2["board"][3]["type"] == "Bonus", "move 2 is collected and leaves a bonus on cell 3: %s" % move2["board"][3])
