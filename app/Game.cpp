@@ -1,0 +1,455 @@
+#include "app/Game.hpp"
+
+#include "app/FramePacer.hpp"
+#include "app/InputScript.hpp"
+#include "app/Letterbox.hpp"
+#include "app/MutedAudio.hpp"
+#include "app/Options.hpp"
+#include "app/PointerMapper.hpp"
+#include "app/ProcessStats.hpp"
+#include "app/Renderer.hpp"
+#include "app/Screenshot.hpp"
+#include "app/Window.hpp"
+#include "app/WindowState.hpp"
+#include "app/audio/ClipSynth.hpp"
+#include "app/audio/MixerAudio.hpp"
+#include "content/Scenes.hpp"
+#include "engine/Runtime.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace app {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float fixedStep = 1.0f / 60.0f;
+constexpr auto benchPauseSpan = std::chrono::seconds(3);
+constexpr int benchWarmupFrames = 60;
+
+fs::path fontBeside(const fs::path& boldFont) {
+    // The regular face sits next to the bold one in every DejaVu install.
+    fs::path regular = boldFont;
+    std::string name = regular.filename().string();
+    if (auto at = name.find("-Bold"); at != std::string::npos)
+        name.erase(at, 5);
+    return regular.replace_filename(name);
+}
+
+struct BenchTotals {
+    double firstFrameSeconds = 0;
+    double cpuStart = 0;
+    Clock::time_point wallStart;
+    double logicSeconds = 0;
+    double logicMax = 0;
+    double drawSeconds = 0;
+    long frames = 0;
+};
+
+class Game {
+public:
+    Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt);
+    ~Game();
+    int run();
+
+private:
+    enum class Pause { None, Player, Focus };
+
+    void handle(const SDL_Event& event);
+    void applyPointer(const std::optional<PointerChange>& change);
+    void applyScript(long frame);
+    void frame(float realDelta);
+    void present();
+    void setPaused(Pause reason);
+    void waitWhilePaused();
+    void installAudioWhenReady();
+    void saveWindowState();
+    bool isScripted() const { return !options_.screenshot.empty() || options_.bench; }
+    int finishScreenshot();
+    int finishBench();
+
+    Options options_;
+    fs::path contentDir_;
+    fs::path dataDir_;
+    Clock::time_point startedAt_;
+    std::uint64_t seed_;
+    Window window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::future<ClipCatalogue> clips_;
+    InputScript script_;
+    std::size_t nextScripted_ = 0;
+    PointerMapper pointer_;
+    GameView view_;
+    FramePacer pacer_{sixtyHertz};
+    Pause pause_ = Pause::None;
+    bool running_ = true;
+    bool firstFrameShown_ = false;
+    BenchTotals bench_;
+};
+
+WindowState startingWindowState(const Options& options, const fs::path& file) {
+    LoadedWindowState loaded = loadWindowState(file);
+    if (!loaded.problem.empty())
+        spdlog::warn("Window state ignored: {}; starting with the default window", loaded.problem);
+    WindowState state = loaded.state.value_or(Window::defaultState());
+    if (options.size) {
+        state.width = options.size->x;
+        state.height = options.size->y;
+    }
+    if (options.fullscreen)
+        state.fullscreen = true;
+    if (options.windowed || !options.screenshot.empty() || options.bench)
+        state.fullscreen = false;
+    return state;
+}
+
+std::uint64_t seedFor(const Options& options) {
+    if (options.seed)
+        return *options.seed;
+    // Checks repeat exactly; play differs from run to run.
+    if (!options.screenshot.empty() || options.bench)
+        return 1;
+    return (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+}
+
+Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt)
+    : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), startedAt_(startedAt),
+      seed_(seedFor(options)), window_(startingWindowState(options, dataDir_ / "window.json")) {
+    spdlog::info("Drawing with {} ({})", window_.rendererName(),
+                 window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
+    // Rendering the sounds takes longer than the whole start-up may; the game starts silent and
+    // the sounds join within a fraction of a second.
+    clips_ = std::async(std::launch::async,
+                        [file = contentDir_ / "audio" / "clips.json"] { return loadClipCatalogueFile(file); });
+    const fs::path boldFont = VREL_FONT_PATH;
+    renderer_ = std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
+    runtime_ = std::make_unique<engine::Runtime>(engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
+    runtime_->setTelemetry(std::make_shared<engine::JsonLinesTelemetry>(dataDir_));
+    runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
+    runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
+    for (const std::string& problem : content::installGame(*runtime_))
+        spdlog::warn("Content: {}", problem);
+    runtime_->loadSceneNow(content::runnerScene);
+    if (!options_.script.empty()) {
+        script_ = loadInputScript(options_.script);
+        if (!script_.error.empty())
+            throw std::invalid_argument(script_.error);
+    }
+}
+
+Game::~Game() {
+    runtime_.reset();
+    renderer_.reset();
+}
+
+void Game::installAudioWhenReady() {
+    if (!clips_.valid() || clips_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    ClipCatalogue catalogue = clips_.get();
+    for (const std::string& error : catalogue.errors)
+        spdlog::warn("Sound: {}", error);
+    std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(catalogue.clips);
+    if (options_.mute)
+        backend = std::make_shared<MutedAudio>(std::move(backend));
+    runtime_->audio().setBackend(std::move(backend));
+    if (pause_ != Pause::None)
+        runtime_->audio().setPaused(true);
+}
+
+void Game::applyPointer(const std::optional<PointerChange>& change) {
+    if (!change || pause_ != Pause::None)
+        return;
+    engine::Input& input = runtime_->input();
+    switch (change->kind) {
+    case PointerChange::Kind::Press: input.queuePointer(change->position, true); break;
+    case PointerChange::Kind::Move: input.movePointer(change->position); break;
+    case PointerChange::Kind::Release: input.queuePointer(change->position, false); break;
+    }
+}
+
+void Game::applyScript(long frame) {
+    while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= frame) {
+        const ScriptedPointer& e = script_.events[nextScripted_++];
+        const glm::vec2 at = e.position * view_.size();
+        engine::Input& input = runtime_->input();
+        switch (e.kind) {
+        case ScriptedPointer::Kind::Press: input.queuePointer(at, true); break;
+        case ScriptedPointer::Kind::Move: input.movePointer(at); break;
+        case ScriptedPointer::Kind::Release: input.queuePointer(at, false); break;
+        }
+    }
+}
+
+void Game::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: running_ = false; break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat)
+            break;
+        if (event.key.keysym.sym == SDLK_F11) {
+            window_.setFullscreen(!window_.isFullscreen());
+            saveWindowState();
+        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+            setPaused(pause_ == Pause::None ? Pause::Player : Pause::None);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (pause_ == Pause::None && !isScripted())
+                setPaused(Pause::Focus);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (pause_ == Pause::Focus)
+                setPaused(Pause::None);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: window_.noteResized(); break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            break;
+        if (pause_ == Pause::Player && event.type == SDL_MOUSEBUTTONUP) {
+            setPaused(Pause::None);
+            break;
+        }
+        applyPointer(pointer_.mouseButton({event.button.x, event.button.y}, event.type == SDL_MOUSEBUTTONDOWN));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            applyPointer(pointer_.mouseMotion({event.motion.x, event.motion.y}));
+        break;
+    case SDL_FINGERDOWN: applyPointer(pointer_.fingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y})); break;
+    case SDL_FINGERMOTION:
+        applyPointer(pointer_.fingerMotion(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
+        break;
+    case SDL_FINGERUP:
+        if (pause_ == Pause::Player) {
+            setPaused(Pause::None);
+            break;
+        }
+        applyPointer(pointer_.fingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
+        break;
+    default: break;
+    }
+}
+
+void Game::setPaused(Pause reason) {
+    if (reason == pause_)
+        return;
+    if (reason != Pause::None) {
+        // Let go of a drag now, so the game sees the release as soon as it runs again.
+        applyPointer(pointer_.cancel());
+        pause_ = reason;
+        runtime_->audio().setPaused(true);
+        return;
+    }
+    pause_ = Pause::None;
+    runtime_->audio().setPaused(false);
+    pacer_.restart(Clock::now());
+}
+
+void Game::frame(float realDelta) {
+    const glm::ivec2 drawable = window_.drawableSize();
+    view_ = fitPortrait(drawable);
+    pointer_.setLayout(window_.windowSize(), drawable, view_);
+    runtime_->input().screenSize = view_.size();
+    applyScript(runtime_->time().frameCount + 1);
+    const auto before = Clock::now();
+    Clock::duration drawing{};
+    runtime_->frame(realDelta, [&] {
+        const auto drawStart = Clock::now();
+        renderer_->draw(*runtime_, view_, drawable, runtime_->time().deltaTime);
+        drawing = Clock::now() - drawStart;
+    });
+    const double total = std::chrono::duration<double>(Clock::now() - before).count();
+    const double draw = std::chrono::duration<double>(drawing).count();
+    if (options_.bench && runtime_->time().frameCount > benchWarmupFrames) {
+        bench_.logicSeconds += total - draw;
+        bench_.logicMax = std::max(bench_.logicMax, total - draw);
+        bench_.drawSeconds += draw;
+        ++bench_.frames;
+    }
+}
+
+void Game::present() {
+    window_.swap();
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        bench_.firstFrameSeconds = secondsSinceProcessStart(startedAt_);
+        spdlog::debug("First frame shown {:.0f} ms after start", bench_.firstFrameSeconds * 1000);
+    }
+}
+
+void Game::waitWhilePaused() {
+    auto redraw = [&] {
+        const glm::ivec2 drawable = window_.drawableSize();
+        view_ = fitPortrait(drawable);
+        renderer_->draw(*runtime_, view_, drawable, 0);
+        renderer_->drawNotice(view_, "Paused",
+                              pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
+        window_.swap();
+    };
+    redraw();
+    while (running_ && pause_ != Pause::None) {
+        SDL_Event event;
+        // Sleeping in the event queue costs nothing while nobody plays.
+        if (!SDL_WaitEventTimeout(&event, 500))
+            continue;
+        do {
+            handle(event);
+        } while (SDL_PollEvent(&event));
+        if (running_ && pause_ != Pause::None)
+            redraw();
+    }
+}
+
+void Game::saveWindowState() {
+    std::string problem;
+    if (!app::saveWindowState(dataDir_ / "window.json", window_.state(), problem))
+        spdlog::warn("{}", problem);
+}
+
+int Game::run() {
+    auto last = Clock::now();
+    pacer_.restart(last);
+    while (running_) {
+        installAudioWhenReady();
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handle(event);
+        if (!running_)
+            break;
+        if (pause_ != Pause::None) {
+            waitWhilePaused();
+            last = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        const float realDelta = options_.screenshot.empty() ? std::chrono::duration<float>(now - last).count() : fixedStep;
+        last = now;
+        frame(realDelta);
+        if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
+            return finishScreenshot();
+        present();
+        if (options_.bench && bench_.frames == 0 && runtime_->time().frameCount == benchWarmupFrames) {
+            bench_.cpuStart = processCpuSeconds();
+            bench_.wallStart = Clock::now();
+        }
+        if (options_.bench && runtime_->time().frameCount >= options_.frames + benchWarmupFrames)
+            return finishBench();
+        // Checks run as fast as they can; play keeps to the display's rate.
+        if (options_.screenshot.empty())
+            std::this_thread::sleep_for(pacer_.afterFrame(Clock::now()));
+    }
+    saveWindowState();
+    return 0;
+}
+
+int Game::finishScreenshot() {
+    std::string problem;
+    if (!writeScreenshot(options_.screenshot, window_.drawableSize(), problem)) {
+        spdlog::error("{}", problem);
+        return 1;
+    }
+    spdlog::info("Wrote {} after {} frames", options_.screenshot.string(), runtime_->time().frameCount);
+    return 0;
+}
+
+int Game::finishBench() {
+    const double wall = std::chrono::duration<double>(Clock::now() - bench_.wallStart).count();
+    const double cpu = processCpuSeconds() - bench_.cpuStart;
+    const long frames = std::max(bench_.frames, 1L);
+    const FrameCounters counters = renderer_->counters();
+
+    // Paused: the real pause loop, with nobody at the keys.
+    setPaused(Pause::Focus);
+    const double pauseCpuStart = processCpuSeconds();
+    const auto pauseStart = Clock::now();
+    while (Clock::now() - pauseStart < benchPauseSpan) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 500) && event.type == SDL_QUIT)
+            break;
+    }
+    const double pausedShare = (processCpuSeconds() - pauseCpuStart) /
+                               std::chrono::duration<double>(Clock::now() - pauseStart).count();
+
+    const glm::ivec2 drawable = window_.drawableSize();
+    std::printf("Vrel front-end benchmark: %ld frames of play at %dx%d, %s\n", frames, drawable.x, drawable.y,
+                window_.rendererName().c_str());
+    std::printf("  frame rate            %6.1f fps\n", static_cast<double>(frames) / wall);
+    std::printf("  CPU per frame         %6.2f ms  (every thread; target 9)\n", cpu / static_cast<double>(frames) * 1e3);
+    std::printf("  logic per frame       %6.3f ms  mean, %.3f ms worst (target 0.17)\n",
+                bench_.logicSeconds / static_cast<double>(frames) * 1e3, bench_.logicMax * 1e3);
+    std::printf("  drawing per frame     %6.2f ms  (main thread, building and sending the frame)\n",
+                bench_.drawSeconds / static_cast<double>(frames) * 1e3);
+    std::printf("  first frame shown     %6.0f ms  after the process started (target 250)\n",
+                bench_.firstFrameSeconds * 1e3);
+    std::printf("  peak memory           %6.1f MiB (target 120)\n", peakMemoryMiB());
+    std::printf("  paused                %6.2f %%  of one core (target 5)\n", pausedShare * 100);
+    std::printf("  last frame            %d draw calls, %d mesh instances, %zu objects, %zu particles, %zu texts cached\n",
+                counters.drawCalls, counters.meshInstances, counters.objects, counters.particles,
+                counters.textTextures);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int runGame(int argc, char** argv) {
+    const auto startedAt = Clock::now();
+    const ParsedOptions parsed = parseOptions(argc, argv, std::cout, std::cerr);
+    if (!parsed.options)
+        return parsed.exitCode;
+    const Options& options = *parsed.options;
+    const fs::path contentDir = content::findContentDir(argv[0], options.contentDir);
+    std::error_code ec;
+    if (!fs::is_regular_file(contentDir / "Levels" / "1.txt", ec)) {
+        std::cerr << "vrel: no game content in " << contentDir.string()
+                  << " (Levels/1.txt is missing); reinstall the game or point --content at its content folder\n";
+        return 1;
+    }
+    const fs::path dataDir = engine::Prefs::dataDirectory(options.dataDir);
+
+    // Touch drives the pointer itself; SDL's mouse made from touches would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "vrel: could not start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    int code = 0;
+    try {
+        Game game(options, contentDir, dataDir, startedAt);
+        code = game.run();
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "vrel: " << e.what() << "\n";
+        code = badUsageExitCode;
+    } catch (const std::exception& e) {
+        std::cerr << "vrel: " << e.what() << "\n";
+        code = 1;
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return code;
+}
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/Letterbox.hpp"
+#include "app/SceneWalk.hpp"
+#include "app/ShapeCache.hpp"
+#include "app/SpriteBatch.hpp"
+#include "app/TextEmitter.hpp"
+
+#include <string_view>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// Screen canvases over every camera, in sorting order, each tree in child order: images (a shape
+// or a plain rectangle, tinted by a button's state, cut by the fill) and text, faded by the
+// canvas groups above them. Rectangles come from the engine's own layout, the same one that
+// routes the pointer, so what is drawn is what can be pressed.
+class InterfacePass {
+public:
+    InterfacePass(SpriteBatch& batch, ShapeCache& shapes, ShapeAtlas& atlas, TextEmitter& text);
+
+    void draw(engine::Runtime& runtime, const SceneWalk& walk, const GameView& view);
+    // A dimmed screen with a title and a line of help (the pause screen, which is the front-end's own).
+    void drawNotice(const GameView& view, std::string_view title, std::string_view hint);
+
+private:
+    void drawElement(engine::Runtime& runtime, const engine::Object& element, const engine::Canvas& canvas,
+                     float alpha, float scale);
+
+    SpriteBatch& batch_;
+    ShapeCache& shapes_;
+    ShapeEmitter emitter_;
+    TextEmitter& text_;
+    glm::vec2 screen_{1, 1};
+};
+
+} // namespace app

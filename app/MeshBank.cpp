@@ -1,0 +1,84 @@
+#include "app/MeshBank.hpp"
+
+#include "app/Shaders.hpp"
+#include "app/art/MeshLibrary.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <cstddef>
+
+namespace app {
+
+MeshBank::~MeshBank() {
+    for (auto& [name, mesh] : meshes_) {
+        if (!mesh)
+            continue;
+        glDeleteBuffers(1, &mesh->indexBuffer);
+        glDeleteBuffers(1, &mesh->vertexBuffer);
+        glDeleteVertexArrays(1, &mesh->vao);
+    }
+}
+
+const GpuMesh* MeshBank::find(std::string_view name) {
+    if (auto found = meshes_.find(name); found != meshes_.end())
+        return found->second.get();
+    const art::Mesh* source = art::findMesh(name);
+    if (!source || source->indices.empty()) {
+        spdlog::warn("No mesh named '{}' in the art library; objects that use it are not drawn", name);
+        return meshes_.emplace(std::string(name), nullptr).first->second.get();
+    }
+    auto mesh = std::make_unique<GpuMesh>();
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const art::Vertex& v : source->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    mesh->center = (lo + hi) * 0.5f;
+    for (const art::Vertex& v : source->vertices)
+        mesh->radius = std::max(mesh->radius, glm::length(v.position - mesh->center));
+    mesh->indexCount = static_cast<GLsizei>(source->indices.size());
+
+    glGenVertexArrays(1, &mesh->vao);
+    glGenBuffers(1, &mesh->vertexBuffer);
+    glGenBuffers(1, &mesh->indexBuffer);
+    glBindVertexArray(mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->vertices.size() * sizeof(art::Vertex)),
+                 source->vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->indices.size() * sizeof(std::uint32_t)),
+                 source->indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(shaders::meshPosition);
+    glVertexAttribPointer(shaders::meshPosition, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
+                          reinterpret_cast<const void*>(offsetof(art::Vertex, position)));
+    glEnableVertexAttribArray(shaders::meshNormal);
+    glVertexAttribPointer(shaders::meshNormal, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
+                          reinterpret_cast<const void*>(offsetof(art::Vertex, normal)));
+    glEnableVertexAttribArray(shaders::meshColor);
+    glVertexAttribPointer(shaders::meshColor, 4, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
+                          reinterpret_cast<const void*>(offsetof(art::Vertex, color)));
+    for (unsigned i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(shaders::meshModel + i);
+        glVertexAttribDivisor(shaders::meshModel + i, 1);
+    }
+    for (unsigned attribute : {shaders::meshTint, shaders::meshRim, shaders::meshLit}) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(std::string(name), std::move(mesh)).first->second.get();
+}
+
+void MeshBank::bindInstances(GLuint instanceBuffer, std::size_t offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    auto at = [offset](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
+    for (unsigned i = 0; i < 4; ++i)
+        glVertexAttribPointer(shaders::meshModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, model) + i * sizeof(glm::vec4)));
+    glVertexAttribPointer(shaders::meshTint, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, tint)));
+    glVertexAttribPointer(shaders::meshRim, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, rim)));
+    glVertexAttribPointer(shaders::meshLit, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, lit)));
+}
+
+} // namespace app

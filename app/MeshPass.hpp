@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/CameraView.hpp"
+#include "app/MeshBank.hpp"
+#include "app/SceneWalk.hpp"
+#include "app/ShaderProgram.hpp"
+
+#include <vector>
+
+namespace app {
+
+// The 3D part of a camera's picture: opaque meshes grouped by mesh and drawn instanced, front to
+// back; then the sky where nothing was drawn; then see-through meshes back to front. Material
+// colours: "_Color" tints every look (times the first of "_Color1".."_Color3" a renderer has, its
+// palette slot); "rim" adds "_RimColor" as a tint and an edge light; "sky" is a gradient from
+// "_Color1" at the horizon to "_Color2" overhead; "unlit" skips lighting.
+class MeshPass {
+public:
+    explicit MeshPass(GlslDialect dialect);
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    // Returns whether anything was drawn (later passes then test against its depth).
+    bool draw(const SceneWalk& walk, const CameraView& view);
+    // Whether the camera sees a sky, which then covers everything its scene leaves empty.
+    static bool drawsSky(const SceneWalk& walk, const engine::Camera& camera);
+
+    int drawCalls() const { return drawCalls_; }
+    int instances() const { return instances_; }
+    void resetCounters() {
+        drawCalls_ = 0;
+        instances_ = 0;
+    }
+
+private:
+    struct Draw {
+        const GpuMesh* mesh;
+        bool mirrored;
+        float depth;
+        MeshInstance instance;
+    };
+    struct Sky {
+        const GpuMesh* mesh;
+        glm::mat4 world;
+        glm::vec4 bottom;
+        glm::vec4 top;
+    };
+
+    void gather(const SceneWalk& walk, const CameraView& view);
+    void drawOpaque(const CameraView& view);
+    void drawSky(const CameraView& view);
+    void drawTranslucent();
+    void uploadInstances();
+
+    ShaderProgram meshProgram_;
+    ShaderProgram skyProgram_;
+    GLint viewProjection_ = -1, cameraPosition_ = -1, toLight_ = -1, fogColor_ = -1, fogRange_ = -1;
+    GLint skyMatrix_ = -1, skyBottom_ = -1, skyTop_ = -1;
+    MeshBank bank_;
+    GLuint instanceBuffer_ = 0;
+    std::vector<Draw> opaque_;
+    std::vector<Draw> translucent_;
+    std::vector<Sky> skies_;
+    std::vector<MeshInstance> instanceData_;
+    int drawCalls_ = 0;
+    int instances_ = 0;
+};
+
+} // namespace app

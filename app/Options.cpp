@@ -1,0 +1,84 @@
+#include "app/Options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+namespace {
+
+std::optional<glm::ivec2> parseSize(const std::string& text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return std::nullopt;
+    glm::ivec2 size{0, 0};
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [afterWidth, widthError] = std::from_chars(begin, begin + x, size.x);
+    auto [afterHeight, heightError] = std::from_chars(begin + x + 1, end, size.y);
+    if (widthError != std::errc{} || heightError != std::errc{} || afterWidth != begin + x || afterHeight != end)
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App cli{"Vrel: link blocks on the board below to power the fighter running the track above."};
+    cli.set_version_flag("--version", std::string("vrel ") + VREL_VERSION);
+    Options options;
+    std::string size;
+    std::string seed;
+    auto* fullscreen = cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+    cli.add_flag("--window", options.windowed, "Start in a window")->excludes(fullscreen);
+    cli.add_option("--size", size, "Window size, e.g. 540x960")->type_name("WxH");
+    cli.add_option("--data-dir", options.dataDir, "Folder for progress, settings and reports")->type_name("DIR");
+    cli.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
+    cli.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
+    cli.add_flag("--mute", options.mute, "Play without sound (keeps the saved sound setting)");
+    auto* screenshot = cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
+                           ->type_name("FILE");
+    auto* bench = cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
+    bench->excludes(screenshot);
+    cli.add_option("--frames", options.frames, "Frames to run for --screenshot (at a fixed 1/60 s) or --bench")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--script", options.script, "Pointer events by frame, for checks")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->group("");
+
+    try {
+        cli.parse(argc, argv);
+        if (!size.empty()) {
+            options.size = parseSize(size);
+            if (!options.size || options.size->x < 120 || options.size->y < 120 || options.size->x > 16384 ||
+                options.size->y > 16384)
+                throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, each from 120 to 16384, got '" + size + "'");
+        }
+        if (!seed.empty()) {
+            std::uint64_t value = 0;
+            auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+            if (error != std::errc{} || end != seed.data() + seed.size())
+                throw CLI::ValidationError("--seed", "expected a whole number from 0, got '" + seed + "'");
+            options.seed = value;
+        }
+        if (options.frames > 0 && options.screenshot.empty() && !options.bench)
+            throw CLI::ValidationError("--frames", "only counts with --screenshot or --bench");
+    } catch (const CLI::CallForHelp& e) {
+        return {std::nullopt, cli.exit(e, out, err)};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, cli.exit(e, out, err)};
+    } catch (const CLI::ParseError& e) {
+        err << "vrel: " << e.what() << "\nRun with --help for the flags.\n";
+        return {std::nullopt, badUsageExitCode};
+    }
+    if (options.frames == 0)
+        options.frames = options.bench ? defaultBenchFrames : defaultScreenshotFrames;
+    return {options, 0};
+}
+
+} // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+namespace app {
+
+// What the command line asks of the game.
+struct Options {
+    bool fullscreen = false;
+    bool windowed = false;
+    std::optional<glm::ivec2> size; // window coordinates
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::optional<std::uint64_t> seed;
+    bool mute = false;
+    std::filesystem::path screenshot; // empty: play normally
+    int frames = 0;                   // frames to run before the screenshot or for the benchmark
+    std::filesystem::path script;     // pointer events by frame (for checks under a virtual display)
+    bool bench = false;
+};
+
+struct ParsedOptions {
+    std::optional<Options> options; // none: exit with exitCode (help, version or a bad flag)
+    int exitCode = 0;
+};
+
+inline constexpr int badUsageExitCode = 2;
+inline constexpr int defaultScreenshotFrames = 120;
+inline constexpr int defaultBenchFrames = 600;
+
+// Help and version go to `out`, a bad flag's message (with a pointer to --help) to `err`.
+ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace app

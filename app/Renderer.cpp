@@ -1,0 +1,131 @@
+#include "app/Renderer.hpp"
+
+#include "engine/Runtime.hpp"
+#include <cstdlib>
+#include <cstring>
+static const char* SKIP = getenv("VREL_SKIP") ? getenv("VREL_SKIP") : "";
+#define SK(c) (strchr(SKIP, c))
+
+namespace app {
+
+Renderer::Renderer(const RendererSetup& setup)
+    : rasterizer_(setup.regularFont, setup.boldFont), textCache_(rasterizer_, textBudgetBytes), text_(textCache_),
+      batch_(setup.dialect), atlas_(setup.dialect), particles_(setup.seed), meshes_(setup.dialect),
+      world_(batch_, shapes_, atlas_, text_, particles_), interface_(batch_, shapes_, atlas_, text_) {}
+
+namespace {
+
+bool overlaps(const GameView& a, const GameView& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void clearArea(const GameView& area, GLbitfield what) {
+    glScissor(area.x, area.y, area.width, area.height);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(what);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
+void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize, float deltaTime) {
+    batch_.resetCounters();
+    meshes_.resetCounters();
+    textCache_.beginFrame();
+    atlas_.beginFrame();
+    walk_.collect(runtime);
+    particles_.update(walk_.particles, deltaTime);
+
+    cameras_.clear();
+    for (const engine::Camera* camera : walk_.cameras) {
+        CameraView cameraView = CameraView::of(*camera, view);
+        if (cameraView.viewport.width > 0 && cameraView.viewport.height > 0)
+            cameras_.push_back({cameraView, MeshPass::drawsSky(walk_, *camera)});
+    }
+    clearFrame(view, drawableSize);
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        drawCamera(i);
+    glViewport(view.x, view.y, view.width, view.height);
+    if (!SK('u')) interface_.draw(runtime, walk_, view);
+}
+
+void Renderer::clearFrame(const GameView& view, glm::ivec2 drawableSize) {
+    // A software rasteriser clears a whole buffer almost for free but a scissored part at the cost
+    // of drawing it, so one full clear takes the background that most needs it: the largest view
+    // that shows its clear colour (a sky covers its camera's). Other clears are made only where
+    // they show.
+    base_ = -1;
+    int largest = 0;
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        const Planned& c = cameras_[i];
+        const int area = c.view.viewport.width * c.view.viewport.height;
+        if (c.view.camera->clearsBackground && !c.sky && area > largest) {
+            largest = area;
+            base_ = static_cast<int>(i);
+        }
+    }
+    const engine::Color bg = base_ >= 0 ? cameras_[static_cast<std::size_t>(base_)].view.camera->background
+                                        : engine::Color{0, 0, 0, 1};
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (base_ < 0 || (view.width == drawableSize.x && view.height == drawableSize.y))
+        return;
+    // The bars stay black.
+    glClearColor(0, 0, 0, 1);
+    const GameView bars[] = {{0, 0, view.x, drawableSize.y},
+                             {view.x + view.width, 0, drawableSize.x - view.x - view.width, drawableSize.y},
+                             {view.x, 0, view.width, view.y},
+                             {view.x, view.y + view.height, view.width, drawableSize.y - view.y - view.height}};
+    for (const GameView& bar : bars)
+        if (bar.width > 0 && bar.height > 0)
+            clearArea(bar, GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::drawCamera(std::size_t index) {
+    const Planned& planned = cameras_[index];
+    const CameraView& camera = planned.view;
+    const GameView& v = camera.viewport;
+    bool overlapsEarlier = false;
+    for (std::size_t j = 0; j < index; ++j)
+        overlapsEarlier = overlapsEarlier || overlaps(cameras_[j].view.viewport, v);
+    GLbitfield clear = overlapsEarlier ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0;
+    if (camera.camera->clearsBackground && !planned.sky && (static_cast<int>(index) != base_ || overlapsEarlier)) {
+        const engine::Color& bg = camera.camera->background;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clear) {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        clearArea(v, clear);
+    }
+    glViewport(v.x, v.y, v.width, v.height);
+    const bool drewMeshes = (camera.camera->orthographic ? !SK('b') : !SK('m')) && meshes_.draw(walk_, camera);
+    if (!(camera.camera->orthographic ? SK('B') : SK('W')))
+    world_.draw(walk_, camera, drewMeshes);
+}
+
+void Renderer::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {
+    glViewport(view.x, view.y, view.width, view.height);
+    interface_.drawNotice(view, title, hint);
+}
+
+FrameCounters Renderer::counters() const {
+    FrameCounters c;
+    c.drawCalls = batch_.drawCalls() + meshes_.drawCalls();
+    c.meshInstances = meshes_.instances();
+    c.objects = walk_.objectsVisited();
+    c.particles = particles_.liveParticles();
+    c.textTextures = textCache_.count();
+    c.textRendered = textCache_.rendered();
+    c.picturesRendered = atlas_.rendered();
+    return c;
+}
+
+} // namespace app

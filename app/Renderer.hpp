@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/InterfacePass.hpp"
+#include "app/Letterbox.hpp"
+#include "app/MeshPass.hpp"
+#include "app/ParticleSystem.hpp"
+#include "app/SceneWalk.hpp"
+#include "app/ShapeAtlas.hpp"
+#include "app/ShapeCache.hpp"
+#include "app/SpriteBatch.hpp"
+#include "app/TextCache.hpp"
+#include "app/TextEmitter.hpp"
+#include "app/TtfRasterizer.hpp"
+#include "app/WorldPass.hpp"
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+struct RendererSetup {
+    GlslDialect dialect = GlslDialect::Desktop330;
+    std::filesystem::path regularFont;
+    std::filesystem::path boldFont;
+    std::uint64_t seed = 1;
+};
+
+struct FrameCounters {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    std::size_t objects = 0;
+    std::size_t particles = 0;
+    std::size_t textTextures = 0;
+    std::size_t textRendered = 0;     // texts rendered since the start (cache misses)
+    std::size_t picturesRendered = 0; // shapes rendered into the atlas since the start
+};
+
+// Draws the scene as it stands: every enabled camera in depth order into its viewport of the game
+// view (its 3D meshes, then its flat art), then the screen interface on top. Reads the scene
+// only; no game rule lives here.
+class Renderer {
+public:
+    explicit Renderer(const RendererSetup& setup);
+
+    // `deltaTime` advances the particles (game time; 0 while paused).
+    void draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize, float deltaTime);
+    void drawNotice(const GameView& view, std::string_view title, std::string_view hint);
+
+    FrameCounters counters() const;
+
+    static constexpr std::size_t textBudgetBytes = 24u << 20;
+
+private:
+    struct Planned {
+        CameraView view;
+        bool sky; // a sky fills whatever the camera's scene leaves empty
+    };
+
+    void clearFrame(const GameView& view, glm::ivec2 drawableSize);
+    void drawCamera(std::size_t index);
+
+    TtfRasterizer rasterizer_;
+    TextCache textCache_;
+    TextEmitter text_;
+    SpriteBatch batch_;
+    ShapeCache shapes_;
+    ShapeAtlas atlas_;
+    ParticleSystem particles_;
+    SceneWalk walk_;
+    MeshPass meshes_;
+    WorldPass world_;
+    InterfacePass interface_;
+    std::vector<Planned> cameras_;
+    int base_ = -1; // the camera whose background the full clear laid down
+};
+
+} // namespace app

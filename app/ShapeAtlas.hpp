@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/ShaderProgram.hpp"
+#include "app/SpriteBatch.hpp"
+#include "app/ShelfPacker.hpp"
+#include "app/art/Shape.hpp"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace app {
+
+// Shapes rendered once, antialiased, into texture pages, at the pixel size they are shown at, so
+// that a detailed icon costs two triangles per frame instead of hundreds: a software rasteriser
+// pays for every triangle it sets up. Pixels are stored with premultiplied alpha and the shape's
+// own colours; the sprite colour multiplies them when drawn. When every page is full, the page
+// used least recently (and not in this frame) is emptied.
+//
+// A picture shown at rest gets one rendered at exactly its size, which can be drawn texel for
+// pixel without filtering; one that keeps changing size (a tween) is served from a few rounded
+// sizes and filtered, so an animation does not render a new picture every frame.
+class ShapeAtlas {
+public:
+    explicit ShapeAtlas(GlslDialect dialect);
+    ~ShapeAtlas();
+    ShapeAtlas(const ShapeAtlas&) = delete;
+    ShapeAtlas& operator=(const ShapeAtlas&) = delete;
+
+    struct Picture {
+        GLuint texture;
+        glm::vec2 uvMin; // bottom left
+        glm::vec2 uvMax; // top right
+        // Where the shape has anything to show, in 0..1 of the picture: drawing only that part
+        // spares the rasteriser the transparent margin.
+        glm::vec2 usedMin{0};
+        glm::vec2 usedMax{1};
+    };
+
+    struct Lookup {
+        Picture picture; // a null texture: draw the shape as triangles this time
+        bool exact;      // rendered at the asked size: may be drawn without filtering
+    };
+
+    void beginFrame();
+    // The shape at (about) `pixels`; `atRest` says the caller could draw an exact picture texel for
+    // pixel. Rendering flushes the batch first and gives it its state back after.
+    Lookup find(SpriteBatch& batch, const art::Shape& shape, glm::vec2 pixels, bool atRest);
+
+    // Sizes rounded up to steps of about 6 %, for pictures whose size is on the move.
+    static glm::ivec2 quantise(glm::vec2 pixels);
+    static glm::ivec2 exactSize(glm::vec2 pixels);
+    static constexpr int largestSide = 320;
+    static constexpr int pageSide = 1024;
+    static constexpr int pageCount = 3;
+    // Asked for at one size this many frames running, a picture counts as at rest.
+    static constexpr int restFrames = 3;
+    // New pictures rendered per frame at most (beyond that, triangles), so no frame stalls.
+    static constexpr int rendersPerFrame = 6;
+
+    std::size_t rendered() const { return rendered_; }
+
+private:
+    struct Key {
+        const art::Shape* shape;
+        int width;
+        int height;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>{}(k.shape) ^ (static_cast<std::size_t>(k.width) << 1) ^
+                   (static_cast<std::size_t>(k.height) << 17);
+        }
+    };
+    struct Entry {
+        int page;
+        Picture picture;
+    };
+    struct Page {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+        ShelfPacker packer{{pageSide, pageSide}};
+        std::uint64_t lastUsed = 0;
+    };
+
+    struct Place {
+        int page; // -1: no room, even after emptying a page
+        glm::ivec2 corner;
+    };
+
+    struct Wanted {
+        Key key;
+        std::uint64_t lastFrame;
+        int frames;
+    };
+
+    const Entry* lookup(const Key& key);
+    const Entry* renderEntry(SpriteBatch& batch, const Key& key);
+    bool settled(const Key& key);
+    Entry render(const Key& key);
+    Place placeFor(glm::ivec2 size);
+    void drawShape(const art::Shape& shape);
+
+    ShaderProgram program_;
+    GLint viewProjection_ = -1;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    GLuint msaaFramebuffer_ = 0, msaaColor_ = 0;
+    int samples_ = 0;
+    std::vector<Page> pages_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::vector<Wanted> wanted_;
+    std::vector<BatchVertex> scratch_;
+    std::uint64_t frame_ = 0;
+    int rendersThisFrame_ = 0;
+    std::size_t rendered_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/FillClip.hpp"
+#include "app/ShapeAtlas.hpp"
+#include "app/SpriteBatch.hpp"
+#include "app/art/Shape.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace app {
+
+// Shapes of the art library by name, looked up once per name; an unknown name is reported once
+// and drawn as a plain rectangle so that the fault shows.
+class ShapeCache {
+public:
+    const art::Shape* find(std::string_view name);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const art::Shape*, Hash, std::equal_to<>> shapes_;
+};
+
+// A rectangular sprite mask, for cutting sprites that lie in its plane on the CPU rather than
+// through the stencil.
+struct MaskClip {
+    glm::mat4 toMask{1};   // world to the mask's local space
+    glm::mat4 fromMask{1}; // and back
+    FillRegion region;     // the mask's rectangle in its local XY plane
+};
+
+// One picture to draw: a shape (or, without one, a plain rectangle) stretched over the rectangle
+// lo..hi of a 2D frame that `frame` places in the world, tinted, cut by a fill.
+struct ShapeDraw {
+    const art::Shape* shape = nullptr;
+    glm::vec2 lo{0};
+    glm::vec2 hi{0};
+    glm::mat4 frame{1};
+    glm::vec4 color{1};
+    FillShape fill;
+    glm::vec2 pixelsPerUnit{1}; // screen pixels per frame unit along x and y
+    bool pixelAligned = true;   // the frame's axes run along the screen's, unscaled by perspective
+    BatchState state;           // depth, mask and blend to draw with
+};
+
+// Turns pictures into batched triangles: detailed shapes as one quad textured from the atlas,
+// simple ones (and plain rectangles) as their own few triangles.
+class ShapeEmitter {
+public:
+    explicit ShapeEmitter(ShapeAtlas& atlas) : atlas_(atlas) {}
+
+    // With a mask, only the part inside it is drawn; returns false (drawing nothing) when the
+    // picture does not lie in the mask's plane, so the caller can fall back to the stencil.
+    bool emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskClip* mask = nullptr);
+
+    // Shapes with fewer triangles cost less drawn directly than as a texture.
+    static constexpr std::size_t atlasMinimumTriangles = 8;
+
+private:
+    void unitTriangles(const ShapeDraw& draw, const ShapeAtlas::Picture* picture);
+    bool toWorld(const ShapeDraw& draw, const MaskClip* mask);
+    void push(SpriteBatch& batch);
+
+    ShapeAtlas& atlas_;
+    std::vector<FillVertex> triangles_;
+    std::vector<FillVertex> clipped_;
+    std::vector<glm::vec3> world_;
+};
+
+} // namespace app

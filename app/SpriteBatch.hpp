@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/ShaderProgram.hpp"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace app {
+
+// One corner of a batched triangle: position already in world (or pixel) space, colour packed as
+// RGBA bytes with premultiplied alpha (as every texture here is), texture coordinates.
+struct BatchVertex {
+    glm::vec3 position;
+    std::uint32_t color;
+    glm::vec2 uv;
+};
+
+// Premultiplies: what is blended is colour times coverage, so layered see-through pictures and
+// their fades compose correctly.
+std::uint32_t packColor(const glm::vec4& color);
+
+enum class BlendMode : std::uint8_t { Alpha, Additive };
+// Sprites that a sprite mask limits are drawn only where the masks were stamped, or only outside
+// them; Stamp writes the masks themselves into the stencil and draws no colour.
+enum class MaskTest : std::uint8_t { None, Inside, Outside, Stamp };
+
+struct BatchState {
+    GLuint texture = 0; // 0: flat shapes
+    bool smooth = true; // filter the texture (it is not drawn texel for pixel)
+    BlendMode blend = BlendMode::Alpha;
+    MaskTest mask = MaskTest::None;
+    bool depthTest = false;
+    friend bool operator==(const BatchState&, const BatchState&) = default;
+};
+
+// Collects triangles that share a state and draws them in one call; a change of state (texture,
+// blend, mask) draws what is pending first, so the order of drawing is kept. Its buffers keep
+// their capacity from frame to frame, so steady drawing allocates nothing.
+class SpriteBatch {
+public:
+    explicit SpriteBatch(GlslDialect dialect);
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    void begin(const glm::mat4& viewProjection);
+    void setState(const BatchState& state);
+    // Room for `vertexCount` vertices and `indexCount` indices; the indices written are relative
+    // to the first returned vertex.
+    struct Span {
+        BatchVertex* vertices;
+        std::uint32_t* indices;
+        std::uint32_t base;
+    };
+    Span allocate(std::size_t vertexCount, std::size_t indexCount);
+    void quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
+    void flush();
+    // Sets the GL state of the current batch state again, after someone else drew in between.
+    void reapply();
+    // Ends the batch and restores the state it changed.
+    void end();
+
+    int drawCalls() const { return drawCalls_; }
+    void resetCounters() { drawCalls_ = 0; }
+
+private:
+    void applyState();
+
+    ShaderProgram shapeProgram_;
+    ShaderProgram textureProgram_;
+    GLint shapeViewProjection_ = -1;
+    GLint textureViewProjection_ = -1;
+    GLuint vao_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLuint smoothSampler_ = 0;
+    GLuint sharpSampler_ = 0;
+    std::vector<BatchVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    BatchState state_;
+    glm::mat4 viewProjection_{1};
+    int drawCalls_ = 0;
+};
+
+} // namespace app
