@@ -1,5 +1,7 @@
 #include "app/WindowState.hpp"
 
+#include "engine/AtomicFile.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -37,7 +39,8 @@ LoadedWindowState loadWindowState(const fs::path& file) {
     const auto fullscreen = doc.find("fullscreen");
     if (width == doc.end() || height == doc.end() || !sideInRange(*width) || !sideInRange(*height))
         return {std::nullopt, file.string() + ": \"width\" and \"height\" must be whole numbers from " +
-                                  std::to_string(minimumWindowSide) + " to " + std::to_string(maximumWindowSide)};
+                                  std::to_string(minimumWindowSide) + " to " +
+                                  std::to_string(maximumWindowSide)};
     if (fullscreen != doc.end() && !fullscreen->is_boolean())
         return {std::nullopt, file.string() + ": \"fullscreen\" must be true or false"};
     WindowState state;
@@ -48,27 +51,12 @@ LoadedWindowState loadWindowState(const fs::path& file) {
 }
 
 bool saveWindowState(const fs::path& file, const WindowState& state, std::string& problem) {
-    std::error_code ec;
-    if (file.has_parent_path())
-        fs::create_directories(file.parent_path(), ec);
-    const nlohmann::json doc = {{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
-    const std::string text = doc.dump(2) + "\n";
-    fs::path temp = file;
-    temp += ".tmp";
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = ok && std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    if (out)
-        ok = std::fclose(out) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        problem = "could not save the window state to " + file.string();
-    }
-    return ok;
+    const nlohmann::json doc = {
+        {"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
+    if (engine::writeFileAtomically(file, doc.dump(2) + "\n"))
+        return true;
+    problem = "could not save the window state to " + file.string();
+    return false;
 }
 
 } // namespace app

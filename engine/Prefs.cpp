@@ -1,15 +1,14 @@
 #include "engine/Prefs.hpp"
 
+#include "engine/AtomicFile.hpp"
 #include "engine/Log.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace engine {
 
@@ -103,29 +102,15 @@ bool Prefs::flush() {
         return true;
     if (!writable_)
         return false;
-    dirty_ = false;
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_)
         doc[key] = value;
-    std::string text = doc.dump(2) + "\n";
-    fs::path temp = file_;
-    temp += ".tmp";
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = ok && std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    if (out)
-        ok = std::fclose(out) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, file_, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        dirty_ = true;
-        log_.error("could not save preferences to " + file_.string());
-    }
+    bool ok = writeFileAtomically(file_, doc.dump(2) + "\n");
+    dirty_ = !ok;
+    // Retried at every flush; said once per run of failures, not once per frame.
+    if (!ok && !failing_)
+        log_.error("could not save preferences to " + file_.string() + "; will keep trying");
+    failing_ = !ok;
     return ok;
 }
 

@@ -44,6 +44,7 @@ private:
     std::filesystem::path quarantined_;
     bool dirty_ = false;
     bool writable_ = true;
+    bool failing_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace engine;
@@ -68,6 +69,29 @@ TEST(Prefs, InMemoryWithoutAFile) {
     prefs.setInt("a", 1);
     EXPECT_TRUE(prefs.flush());
     EXPECT_EQ(prefs.getInt("a", 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Prefs, AFailedSaveKeepsTheValuesSaysSoOnceAndSucceedsLater) {
+    testing_support::TempDir dir;
+    Log log;
+    auto blocker = dir.path() / "data";
+    writeFile(blocker, "a file where the data folder should be");
+    Prefs prefs(blocker / "prefs.json", log);
+    prefs.setInt("coins", 12);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(
+        std::count_if(log.recent().begin(), log.recent().end(),
+                      [](const std::string& l) { return l.find("could not save") != std::string::npos; }),
+        1);
+    EXPECT_EQ(prefs.getInt("coins", 0), 12);
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(Prefs(blocker / "prefs.json", log).getInt("coins", 0), 12);
 }
 
 } // namespace
