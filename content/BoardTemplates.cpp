@@ -21,6 +21,7 @@ enum Order : int {
     OutlineOrder = 5,
     BlockerOrder = 3,
     CoverOrder = 7,
+    LabelOrder = 6,
     CracksOrder = 8,
     BoomOrder = 9
 };
@@ -53,8 +54,11 @@ engine::Object& bonusFace(engine::Runtime& rt, engine::Object& block, const Boar
     engine::Object& label = boardNode(rt, "Value", &root);
     label.transform.localPosition = engine::Vec3(0, -0.3f, 0);
     label.add<engine::UiRect>().setSize({0.8f, 0.3f});
+    // A world-space canvas only to draw the label above the face's sprites.
+    label.add<engine::Canvas>().sortingOrder = LabelOrder;
     auto& text = label.add<engine::Text>();
     text.fontSize = tuning.bonusLabelSize;
+    text.color = tuning.bonusColor; // reads on the white badge
     model.bonusValueText = &text;
     return root;
 }
@@ -130,7 +134,10 @@ engine::Template coverTemplate(const BoardTuning& tuning) {
                 root.add<BreakableBlock>();
                 root.add<engine::Animator>("Cover");
                 boardSprite(root, "cover", tuning.tileSize, tuning.coverColor, CoverOrder);
-                engine::Object& image = boardNode(rt, "Image", &boardNode(rt, "Canvas", &root));
+                engine::Object& canvas = boardNode(rt, "Canvas", &root);
+                // A world-space canvas only to draw the cracks above the cover's sprite.
+                canvas.add<engine::Canvas>().sortingOrder = CracksOrder;
+                engine::Object& image = boardNode(rt, "Image", &canvas);
                 engine::Object& cracks = boardNode(rt, "Cracks", &image);
                 cracks.setActive(false);
                 cracks.add<engine::UiRect>().setSize({tuning.tileSize, tuning.tileSize});
