@@ -9,7 +9,9 @@ namespace {
 
 constexpr float fullTurn = 2 * std::numbers::pi_v<float>;
 
-glm::vec2 clockwiseFromTop(float angle) { return {std::sin(angle), std::cos(angle)}; }
+glm::vec2 clockwiseFromTop(float angle) {
+    return {std::sin(angle), std::cos(angle)};
+}
 
 // The half turn from angle `from` to `to` (to - from <= pi) clockwise around the centre.
 FillRegion wedge(float from, float to) {
@@ -65,12 +67,14 @@ FillShape fillShape(engine::FillMethod method, float amount) {
             shape.regions[shape.regionCount++] = wedge(half, end);
         break;
     }
-    case engine::FillMethod::None: break;
+    case engine::FillMethod::None:
+        break;
     }
     return shape;
 }
 
-void clipTriangle(const std::array<FillVertex, 3>& triangle, const FillRegion& region, std::vector<FillVertex>& out) {
+void clipTriangle(const std::array<FillVertex, 3>& triangle, const FillRegion& region,
+                  std::vector<FillVertex>& out) {
     // Sutherland-Hodgman: each plane adds at most one corner, so four planes give at most seven.
     std::array<FillVertex, 8> polygon{};
     std::array<FillVertex, 8> next{};
@@ -90,7 +94,8 @@ void clipTriangle(const std::array<FillVertex, 3>& triangle, const FillRegion& r
             if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
                 const float t = da / (da - db);
                 next[static_cast<std::size_t>(kept++)] = {glm::mix(a.position, b.position, t),
-                                                          glm::mix(a.color, b.color, t), glm::mix(a.uv, b.uv, t)};
+                                                          glm::mix(a.color, b.color, t),
+                                                          glm::mix(a.uv, b.uv, t)};
             }
         }
         polygon = next;

@@ -45,6 +45,7 @@ FillShape fillShape(engine::FillMethod method, float amount);
 FillRegion rectangleRegion(glm::vec2 half);
 
 // Appends the part of the triangle inside the region as whole triangles (three vertices each).
-void clipTriangle(const std::array<FillVertex, 3>& triangle, const FillRegion& region, std::vector<FillVertex>& out);
+void clipTriangle(const std::array<FillVertex, 3>& triangle, const FillRegion& region,
+                  std::vector<FillVertex>& out);
 
 } // namespace app

@@ -125,17 +125,21 @@ std::uint64_t seedFor(const Options& options) {
 }
 
 Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt)
-    : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), startedAt_(startedAt),
-      seed_(seedFor(options)), window_(startingWindowState(options, dataDir_ / "window.json")) {
+    : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
+      startedAt_(startedAt), seed_(seedFor(options)),
+      window_(startingWindowState(options, dataDir_ / "window.json")) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
     // Rendering the sounds takes longer than the whole start-up may; the game starts silent and
     // the sounds join within a fraction of a second.
-    clips_ = std::async(std::launch::async,
-                        [file = contentDir_ / "audio" / "clips.json"] { return loadClipCatalogueFile(file); });
+    clips_ = std::async(std::launch::async, [file = contentDir_ / "audio" / "clips.json"] {
+        return loadClipCatalogueFile(file);
+    });
     const fs::path boldFont = VREL_FONT_PATH;
-    renderer_ = std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
-    runtime_ = std::make_unique<engine::Runtime>(engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
+    renderer_ =
+        std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
+    runtime_ = std::make_unique<engine::Runtime>(
+        engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
     runtime_->setTelemetry(std::make_shared<engine::JsonLinesTelemetry>(dataDir_));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
@@ -173,9 +177,15 @@ void Game::applyPointer(const std::optional<PointerChange>& change) {
         return;
     engine::Input& input = runtime_->input();
     switch (change->kind) {
-    case PointerChange::Kind::Press: input.queuePointer(change->position, true); break;
-    case PointerChange::Kind::Move: input.movePointer(change->position); break;
-    case PointerChange::Kind::Release: input.queuePointer(change->position, false); break;
+    case PointerChange::Kind::Press:
+        input.queuePointer(change->position, true);
+        break;
+    case PointerChange::Kind::Move:
+        input.movePointer(change->position);
+        break;
+    case PointerChange::Kind::Release:
+        input.queuePointer(change->position, false);
+        break;
     }
 }
 
@@ -185,16 +195,24 @@ void Game::applyScript(long frame) {
         const glm::vec2 at = e.position * view_.size();
         engine::Input& input = runtime_->input();
         switch (e.kind) {
-        case ScriptedPointer::Kind::Press: input.queuePointer(at, true); break;
-        case ScriptedPointer::Kind::Move: input.movePointer(at); break;
-        case ScriptedPointer::Kind::Release: input.queuePointer(at, false); break;
+        case ScriptedPointer::Kind::Press:
+            input.queuePointer(at, true);
+            break;
+        case ScriptedPointer::Kind::Move:
+            input.movePointer(at);
+            break;
+        case ScriptedPointer::Kind::Release:
+            input.queuePointer(at, false);
+            break;
         }
     }
 }
 
 void Game::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: running_ = false; break;
+    case SDL_QUIT:
+        running_ = false;
+        break;
     case SDL_KEYDOWN:
         if (event.key.repeat)
             break;
@@ -217,8 +235,11 @@ void Game::handle(const SDL_Event& event) {
             if (pause_ == Pause::Focus)
                 setPaused(Pause::None);
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: window_.noteResized(); break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_.noteResized();
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -229,13 +250,16 @@ void Game::handle(const SDL_Event& event) {
             setPaused(Pause::None);
             break;
         }
-        applyPointer(pointer_.mouseButton({event.button.x, event.button.y}, event.type == SDL_MOUSEBUTTONDOWN));
+        applyPointer(
+            pointer_.mouseButton({event.button.x, event.button.y}, event.type == SDL_MOUSEBUTTONDOWN));
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
             applyPointer(pointer_.mouseMotion({event.motion.x, event.motion.y}));
         break;
-    case SDL_FINGERDOWN: applyPointer(pointer_.fingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y})); break;
+    case SDL_FINGERDOWN:
+        applyPointer(pointer_.fingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
+        break;
     case SDL_FINGERMOTION:
         applyPointer(pointer_.fingerMotion(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
         break;
@@ -246,7 +270,8 @@ void Game::handle(const SDL_Event& event) {
         }
         applyPointer(pointer_.fingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -302,8 +327,8 @@ void Game::waitWhilePaused() {
         const glm::ivec2 drawable = window_.drawableSize();
         view_ = fitPortrait(drawable);
         renderer_->draw(*runtime_, view_, drawable, 0);
-        renderer_->drawNotice(view_, "Paused",
-                              pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
+        renderer_->drawNotice(
+            view_, "Paused", pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
         window_.swap();
     };
     redraw();
@@ -342,7 +367,8 @@ int Game::run() {
             continue;
         }
         const auto now = Clock::now();
-        const float realDelta = options_.screenshot.empty() ? std::chrono::duration<float>(now - last).count() : fixedStep;
+        const float realDelta =
+            options_.screenshot.empty() ? std::chrono::duration<float>(now - last).count() : fixedStep;
         last = now;
         frame(realDelta);
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
@@ -394,7 +420,8 @@ int Game::finishBench() {
     std::printf("Vrel front-end benchmark: %ld frames of play at %dx%d, %s\n", frames, drawable.x, drawable.y,
                 window_.rendererName().c_str());
     std::printf("  frame rate            %6.1f fps\n", static_cast<double>(frames) / wall);
-    std::printf("  CPU per frame         %6.2f ms  (every thread; target 9)\n", cpu / static_cast<double>(frames) * 1e3);
+    std::printf("  CPU per frame         %6.2f ms  (every thread; target 9)\n",
+                cpu / static_cast<double>(frames) * 1e3);
     std::printf("  logic per frame       %6.3f ms  mean, %.3f ms worst (target 0.17)\n",
                 bench_.logicSeconds / static_cast<double>(frames) * 1e3, bench_.logicMax * 1e3);
     std::printf("  drawing per frame     %6.2f ms  (main thread, building and sending the frame)\n",
@@ -403,7 +430,8 @@ int Game::finishBench() {
                 bench_.firstFrameSeconds * 1e3);
     std::printf("  peak memory           %6.1f MiB (target 120)\n", peakMemoryMiB());
     std::printf("  paused                %6.2f %%  of one core (target 5)\n", pausedShare * 100);
-    std::printf("  last frame            %d draw calls, %d mesh instances, %zu objects, %zu particles, %zu texts cached\n",
+    std::printf("  last frame            %d draw calls, %d mesh instances, %zu objects, %zu particles, %zu "
+                "texts cached\n",
                 counters.drawCalls, counters.meshInstances, counters.objects, counters.particles,
                 counters.textTextures);
     std::fflush(stdout);
@@ -421,8 +449,9 @@ int runGame(int argc, char** argv) {
     const fs::path contentDir = content::findContentDir(argv[0], options.contentDir);
     std::error_code ec;
     if (!fs::is_regular_file(contentDir / "Levels" / "1.txt", ec)) {
-        std::cerr << "vrel: no game content in " << contentDir.string()
-                  << " (Levels/1.txt is missing); reinstall the game or point --content at its content folder\n";
+        std::cerr
+            << "vrel: no game content in " << contentDir.string()
+            << " (Levels/1.txt is missing); reinstall the game or point --content at its content folder\n";
         return 1;
     }
     const fs::path dataDir = engine::Prefs::dataDirectory(options.dataDir);

@@ -10,7 +10,9 @@ namespace app {
 
 namespace {
 
-glm::vec4 toVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 toVec4(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 } // namespace
 
@@ -27,8 +29,8 @@ void InterfacePass::draw(engine::Runtime& runtime, const SceneWalk& walk, const 
     batch_.end();
 }
 
-void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& element, const engine::Canvas& canvas,
-                                float alpha, float scale) {
+void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& element,
+                                const engine::Canvas& canvas, float alpha, float scale) {
     if (!element.activeSelf() || element.isDestroyPending())
         return;
     if (const auto* group = element.get<engine::CanvasGroup>())
@@ -58,12 +60,12 @@ void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& 
         if (drawsText) {
             const float wanted = text->fontSize * runtime.ui().canvasScale(canvas, screen_) * scale;
             const int pixels = static_cast<int>(std::lround(std::max(wanted, 1.0f)));
-            TextPlacement placement{rect.min, rect.max, glm::mat4(1), wanted / static_cast<float>(pixels), text->align,
-                                    true};
+            TextPlacement placement{rect.min,    rect.max, glm::mat4(1), wanted / static_cast<float>(pixels),
+                                    text->align, true};
             glm::vec4 color = toVec4(text->color);
             color.a *= alpha;
-            text_.emit(batch_, {}, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels, placement,
-                       color);
+            text_.emit(batch_, {}, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
+                       placement, color);
         }
     }
     for (const engine::Object* child : element.children())
@@ -82,8 +84,8 @@ void InterfacePass::drawNotice(const GameView& view, std::string_view title, std
     auto line = [&](std::string_view words, float size, float offset, TextStyle style) {
         const int pixels = static_cast<int>(std::lround(std::max(size * unit, 6.0f)));
         const glm::vec2 at = centre + glm::vec2(0, offset * unit);
-        text_.emit(batch_, {}, words, style, pixels, {at, at, glm::mat4(1), 1, engine::TextAlign::Center, true},
-                   {1, 1, 1, 1});
+        text_.emit(batch_, {}, words, style, pixels,
+                   {at, at, glm::mat4(1), 1, engine::TextAlign::Center, true}, {1, 1, 1, 1});
     };
     line(title, 110, 60, TextStyle::Bold);
     line(hint, 44, -60, TextStyle::Regular);

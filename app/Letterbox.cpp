@@ -10,7 +10,8 @@ GameView fitPortrait(glm::ivec2 drawableSize) {
     const int availableHeight = std::max(drawableSize.y, portraitHeight);
     GameView view;
     // Integer arithmetic keeps the view exactly 9:16 up to one pixel, whichever side is the limit.
-    if (static_cast<long>(availableWidth) * portraitHeight <= static_cast<long>(availableHeight) * portraitWidth) {
+    if (static_cast<long>(availableWidth) * portraitHeight <=
+        static_cast<long>(availableHeight) * portraitWidth) {
         view.width = availableWidth;
         view.height = static_cast<int>(static_cast<long>(availableWidth) * portraitHeight / portraitWidth);
     } else {
@@ -22,7 +23,8 @@ GameView fitPortrait(glm::ivec2 drawableSize) {
     return view;
 }
 
-glm::vec2 windowToGame(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize, const GameView& view) {
+glm::vec2 windowToGame(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize,
+                       const GameView& view) {
     const glm::vec2 scale{static_cast<float>(drawableSize.x) / static_cast<float>(std::max(windowSize.x, 1)),
                           static_cast<float>(drawableSize.y) / static_cast<float>(std::max(windowSize.y, 1))};
     const glm::vec2 drawable = windowPoint * scale;

@@ -27,7 +27,8 @@ GameView fitPortrait(glm::ivec2 drawableSize);
 // Maps a point of the window (window coordinates, origin top left, as SDL reports the mouse) to the
 // game view's pixels (origin bottom left). On a high-DPI screen the window and drawable sizes differ,
 // so the point is scaled to drawable pixels first. Points in the bars map outside the view.
-glm::vec2 windowToGame(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize, const GameView& view);
+glm::vec2 windowToGame(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize,
+                       const GameView& view);
 
 bool insideView(glm::vec2 gamePoint, const GameView& view);
 

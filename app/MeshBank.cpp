@@ -46,7 +46,8 @@ const GpuMesh* MeshBank::find(std::string_view name) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->vertices.size() * sizeof(art::Vertex)),
                  source->vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(source->indices.size() * sizeof(std::uint32_t)),
                  source->indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(shaders::meshPosition);
     glVertexAttribPointer(shaders::meshPosition, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),

@@ -15,7 +15,9 @@ namespace app {
 
 namespace {
 
-glm::vec4 toVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 toVec4(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 constexpr std::array<std::string_view, 3> paletteSlots = {"_Color1", "_Color2", "_Color3"};
 
@@ -45,7 +47,8 @@ struct Frustum {
 };
 
 float largestAxis(const glm::mat4& m) {
-    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 const glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 0.85f, -0.45f));
@@ -69,7 +72,9 @@ MeshPass::MeshPass(GlslDialect dialect)
     instanceData_.reserve(1024);
 }
 
-MeshPass::~MeshPass() { glDeleteBuffers(1, &instanceBuffer_); }
+MeshPass::~MeshPass() {
+    glDeleteBuffers(1, &instanceBuffer_);
+}
 
 bool MeshPass::drawsSky(const SceneWalk& walk, const engine::Camera& camera) {
     for (const auto& item : walk.meshes)
@@ -94,7 +99,8 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
         static const engine::Material plain("default");
         const engine::Material& material = renderer.sharedMaterial ? *renderer.sharedMaterial : plain;
         if (material.shader == "sky") {
-            skies_.push_back({mesh, item.world, toVec4(material.color("_Color1")), toVec4(material.color("_Color2"))});
+            skies_.push_back(
+                {mesh, item.world, toVec4(material.color("_Color1")), toVec4(material.color("_Color2"))});
             continue;
         }
         const glm::vec3 centre = glm::vec3(item.world * glm::vec4(mesh->center, 1));
@@ -119,7 +125,8 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
             return a.mirrored < b.mirrored;
         return a.depth < b.depth;
     });
-    std::sort(translucent_.begin(), translucent_.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
 }
 
 void MeshPass::uploadInstances() {
@@ -151,8 +158,10 @@ bool MeshPass::draw(const SceneWalk& walk, const CameraView& view) {
     const float far = std::min(view.camera->farClip, 220.0f);
     glUniform3fv(fogColor_, 1, glm::value_ptr(fog));
     glUniform2f(fogRange_, far * 0.3f, far);
-    if (!strchr(SKIPM,'o')) drawOpaque(view);
-    if (!strchr(SKIPM,'s')) drawSky(view);
+    if (!strchr(SKIPM, 'o'))
+        drawOpaque(view);
+    if (!strchr(SKIPM, 's'))
+        drawSky(view);
     drawTranslucent();
     glBindVertexArray(0);
     return true;

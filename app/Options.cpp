@@ -19,7 +19,8 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     const char* end = begin + text.size();
     auto [afterWidth, widthError] = std::from_chars(begin, begin + x, size.x);
     auto [afterHeight, heightError] = std::from_chars(begin + x + 1, end, size.y);
-    if (widthError != std::errc{} || heightError != std::errc{} || afterWidth != begin + x || afterHeight != end)
+    if (widthError != std::errc{} || heightError != std::errc{} || afterWidth != begin + x ||
+        afterHeight != end)
         return std::nullopt;
     return size;
 }
@@ -35,15 +36,19 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     auto* fullscreen = cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--window", options.windowed, "Start in a window")->excludes(fullscreen);
     cli.add_option("--size", size, "Window size, e.g. 540x960")->type_name("WxH");
-    cli.add_option("--data-dir", options.dataDir, "Folder for progress, settings and reports")->type_name("DIR");
+    cli.add_option("--data-dir", options.dataDir, "Folder for progress, settings and reports")
+        ->type_name("DIR");
     cli.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
     cli.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
     cli.add_flag("--mute", options.mute, "Play without sound (keeps the saved sound setting)");
-    auto* screenshot = cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
-                           ->type_name("FILE");
-    auto* bench = cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
+    auto* screenshot =
+        cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
+            ->type_name("FILE");
+    auto* bench =
+        cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
     bench->excludes(screenshot);
-    cli.add_option("--frames", options.frames, "Frames to run for --screenshot (at a fixed 1/60 s) or --bench")
+    cli.add_option("--frames", options.frames,
+                   "Frames to run for --screenshot (at a fixed 1/60 s) or --bench")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--script", options.script, "Pointer events by frame, for checks")
@@ -57,7 +62,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
             options.size = parseSize(size);
             if (!options.size || options.size->x < 120 || options.size->y < 120 || options.size->x > 16384 ||
                 options.size->y > 16384)
-                throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, each from 120 to 16384, got '" + size + "'");
+                throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, each from 120 to 16384, got '" +
+                                                         size + "'");
         }
         if (!seed.empty()) {
             std::uint64_t value = 0;

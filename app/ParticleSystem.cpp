@@ -8,18 +8,25 @@ namespace app {
 
 namespace {
 
-glm::vec4 toVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 toVec4(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
-bool isWhite(const engine::Color& c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+bool isWhite(const engine::Color& c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
 
 float axisScale(const glm::mat4& world) {
-    return (glm::length(glm::vec3(world[0])) + glm::length(glm::vec3(world[1])) + glm::length(glm::vec3(world[2]))) /
+    return (glm::length(glm::vec3(world[0])) + glm::length(glm::vec3(world[1])) +
+            glm::length(glm::vec3(world[2]))) /
            3.0f;
 }
 
 } // namespace
 
-ParticleSystem::ParticleSystem(std::uint64_t seed) : random_(seed ^ 0x5eed'f00dull) { emitters_.reserve(64); }
+ParticleSystem::ParticleSystem(std::uint64_t seed) : random_(seed ^ 0x5eed'f00dull) {
+    emitters_.reserve(64);
+}
 
 ParticleSystem::Emitter& ParticleSystem::emitterFor(const SceneWalk::ParticleItem& item) {
     for (Emitter& e : emitters_)

@@ -34,8 +34,7 @@ public:
         glm::vec4 color;
     };
     // Calls draw(look, worldPosition, size, rotation, colour) for every live particle on the layers.
-    template <class F>
-    void forEach(std::uint32_t cullingMask, F&& draw) const;
+    template <class F> void forEach(std::uint32_t cullingMask, F&& draw) const;
 
     std::size_t liveParticles() const;
     std::size_t emitters() const { return emitters_.size(); }
@@ -67,8 +66,7 @@ private:
     std::vector<Emitter> emitters_;
 };
 
-template <class F>
-void ParticleSystem::forEach(std::uint32_t cullingMask, F&& draw) const {
+template <class F> void ParticleSystem::forEach(std::uint32_t cullingMask, F&& draw) const {
     for (const Emitter& e : emitters_) {
         if (!((cullingMask >> e.layer) & 1u))
             continue;
@@ -78,7 +76,8 @@ void ParticleSystem::forEach(std::uint32_t cullingMask, F&& draw) const {
             const float size = (e.look->sizeStart + (e.look->sizeEnd - e.look->sizeStart) * t) * e.scale;
             glm::vec4 color = p.color;
             color.a *= 1.0f - t * t;
-            draw(*e.look, e.look->followsEmitter ? e.origin + p.position : p.position, size, p.rotation, color);
+            draw(*e.look, e.look->followsEmitter ? e.origin + p.position : p.position, size, p.rotation,
+                 color);
         }
     }
 }

@@ -7,7 +7,9 @@ namespace app {
 
 namespace {
 
-glm::vec4 toVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 toVec4(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 void disc(const engine::Polyline::Point& point, float radius, std::vector<LineVertex>& vertices,
           std::vector<std::uint32_t>& indices) {

@@ -23,7 +23,8 @@ double peakMemoryMiB() {
 }
 
 double secondsSinceProcessStart(std::chrono::steady_clock::time_point fallback) {
-    const double sinceFallback = std::chrono::duration<double>(std::chrono::steady_clock::now() - fallback).count();
+    const double sinceFallback =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - fallback).count();
     std::ifstream stat("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The command name may hold spaces; the fields after its closing parenthesis are plain.

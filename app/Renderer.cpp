@@ -9,9 +9,10 @@ static const char* SKIP = getenv("VREL_SKIP") ? getenv("VREL_SKIP") : "";
 namespace app {
 
 Renderer::Renderer(const RendererSetup& setup)
-    : rasterizer_(setup.regularFont, setup.boldFont), textCache_(rasterizer_, textBudgetBytes), text_(textCache_),
-      batch_(setup.dialect), atlas_(setup.dialect), particles_(setup.seed), meshes_(setup.dialect),
-      world_(batch_, shapes_, atlas_, text_, particles_), interface_(batch_, shapes_, atlas_, text_) {}
+    : rasterizer_(setup.regularFont, setup.boldFont), textCache_(rasterizer_, textBudgetBytes),
+      text_(textCache_), batch_(setup.dialect), atlas_(setup.dialect), particles_(setup.seed),
+      meshes_(setup.dialect), world_(batch_, shapes_, atlas_, text_, particles_),
+      interface_(batch_, shapes_, atlas_, text_) {}
 
 namespace {
 
@@ -28,7 +29,8 @@ void clearArea(const GameView& area, GLbitfield what) {
 
 } // namespace
 
-void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize, float deltaTime) {
+void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize,
+                    float deltaTime) {
     batch_.resetCounters();
     meshes_.resetCounters();
     textCache_.beginFrame();
@@ -46,7 +48,8 @@ void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 d
     for (std::size_t i = 0; i < cameras_.size(); ++i)
         drawCamera(i);
     glViewport(view.x, view.y, view.width, view.height);
-    if (!SK('u')) interface_.draw(runtime, walk_, view);
+    if (!SK('u'))
+        interface_.draw(runtime, walk_, view);
 }
 
 void Renderer::clearFrame(const GameView& view, glm::ivec2 drawableSize) {
@@ -78,10 +81,11 @@ void Renderer::clearFrame(const GameView& view, glm::ivec2 drawableSize) {
         return;
     // The bars stay black.
     glClearColor(0, 0, 0, 1);
-    const GameView bars[] = {{0, 0, view.x, drawableSize.y},
-                             {view.x + view.width, 0, drawableSize.x - view.x - view.width, drawableSize.y},
-                             {view.x, 0, view.width, view.y},
-                             {view.x, view.y + view.height, view.width, drawableSize.y - view.y - view.height}};
+    const GameView bars[] = {
+        {0, 0, view.x, drawableSize.y},
+        {view.x + view.width, 0, drawableSize.x - view.x - view.width, drawableSize.y},
+        {view.x, 0, view.width, view.y},
+        {view.x, view.y + view.height, view.width, drawableSize.y - view.y - view.height}};
     for (const GameView& bar : bars)
         if (bar.width > 0 && bar.height > 0)
             clearArea(bar, GL_COLOR_BUFFER_BIT);
@@ -95,7 +99,8 @@ void Renderer::drawCamera(std::size_t index) {
     for (std::size_t j = 0; j < index; ++j)
         overlapsEarlier = overlapsEarlier || overlaps(cameras_[j].view.viewport, v);
     GLbitfield clear = overlapsEarlier ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0;
-    if (camera.camera->clearsBackground && !planned.sky && (static_cast<int>(index) != base_ || overlapsEarlier)) {
+    if (camera.camera->clearsBackground && !planned.sky &&
+        (static_cast<int>(index) != base_ || overlapsEarlier)) {
         const engine::Color& bg = camera.camera->background;
         glClearColor(bg.r, bg.g, bg.b, 1);
         clear |= GL_COLOR_BUFFER_BIT;
@@ -106,9 +111,10 @@ void Renderer::drawCamera(std::size_t index) {
         clearArea(v, clear);
     }
     glViewport(v.x, v.y, v.width, v.height);
-    const bool drewMeshes = (camera.camera->orthographic ? !SK('b') : !SK('m')) && meshes_.draw(walk_, camera);
+    const bool drewMeshes =
+        (camera.camera->orthographic ? !SK('b') : !SK('m')) && meshes_.draw(walk_, camera);
     if (!(camera.camera->orthographic ? SK('B') : SK('W')))
-    world_.draw(walk_, camera, drewMeshes);
+        world_.draw(walk_, camera, drewMeshes);
 }
 
 void Renderer::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {

@@ -58,7 +58,8 @@ void SceneWalk::collect(const engine::Runtime& runtime) {
     });
 }
 
-void SceneWalk::visit(const engine::Object& object, const glm::mat4& parentWorld, bool insideUi, bool inWorld) {
+void SceneWalk::visit(const engine::Object& object, const glm::mat4& parentWorld, bool insideUi,
+                      bool inWorld) {
     if (!object.activeSelf() || object.isDestroyPending())
         return;
     ++visited_;

@@ -29,10 +29,7 @@ public:
         int layer;
         std::uint32_t order; // walk order: parents before children, earlier siblings first
     };
-    template <class T>
-    struct Item : Placed {
-        const T* component;
-    };
+    template <class T> struct Item : Placed { const T* component; };
     struct ParticleItem : Placed {
         engine::ParticleEffect* component;
     };

@@ -51,7 +51,8 @@ glm::ivec2 ShapeAtlas::quantise(glm::vec2 pixels) {
     return {side(pixels.x), side(pixels.y)};
 }
 
-ShapeAtlas::ShapeAtlas(GlslDialect dialect) : program_("atlas", dialect, shaders::batchVertex, shaders::shapeFragment) {
+ShapeAtlas::ShapeAtlas(GlslDialect dialect)
+    : program_("atlas", dialect, shaders::batchVertex, shaders::shapeFragment) {
     viewProjection_ = program_.uniform("uViewProjection");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -146,7 +147,8 @@ bool ShapeAtlas::settled(const Key& key) {
     return restFrames <= 1;
 }
 
-ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape, glm::vec2 pixels, bool atRest) {
+ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape, glm::vec2 pixels,
+                                    bool atRest) {
     const glm::ivec2 exact = exactSize(pixels);
     const Key exactKey{&shape, exact.x, exact.y};
     if (atRest) {
@@ -206,7 +208,8 @@ ShapeAtlas::Entry ShapeAtlas::render(const Key& key) {
     const SavedTarget saved;
     const Place place = placeFor(padded);
     if (place.page < 0) {
-        spdlog::warn("Every picture page is in use this frame; drawing a {}x{} shape as triangles", size.x, size.y);
+        spdlog::warn("Every picture page is in use this frame; drawing a {}x{} shape as triangles", size.x,
+                     size.y);
         return {-1, {}};
     }
     const Page& page = pages_[static_cast<std::size_t>(place.page)];
@@ -266,10 +269,11 @@ void ShapeAtlas::drawShape(const art::Shape& shape) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(BatchVertex)), scratch_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(BatchVertex)),
+                 scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint32_t)), shape.indices.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint32_t)),
-                 shape.indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shape.indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ShaderProgram.hpp"
-#include "app/SpriteBatch.hpp"
 #include "app/ShelfPacker.hpp"
+#include "app/SpriteBatch.hpp"
 #include "app/art/Shape.hpp"
 
 #include <epoxy/gl.h>

@@ -51,7 +51,9 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskCli
 
     const bool simple = !mask && draw.fill.coverage == FillShape::Coverage::All;
     const glm::vec2 size = draw.hi - draw.lo;
-    auto place = [&](glm::vec2 unit) { return glm::vec3(draw.frame * glm::vec4(draw.lo + unit * size, 0, 1)); };
+    auto place = [&](glm::vec2 unit) {
+        return glm::vec3(draw.frame * glm::vec4(draw.lo + unit * size, 0, 1));
+    };
     if (simple && picture.texture) {
         batch.setState(state);
         const std::uint32_t color = packColor(draw.color);
@@ -69,7 +71,8 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskCli
         const art::Shape& shape = *draw.shape;
         SpriteBatch::Span span = batch.allocate(shape.positions.size(), shape.indices.size());
         for (std::size_t i = 0; i < shape.positions.size(); ++i)
-            span.vertices[i] = {place(shape.positions[i] + 0.5f), packColor(shape.colors[i] * draw.color), {0, 0}};
+            span.vertices[i] = {
+                place(shape.positions[i] + 0.5f), packColor(shape.colors[i] * draw.color), {0, 0}};
         for (std::size_t i = 0; i < shape.indices.size(); ++i)
             span.indices[i] = span.base + shape.indices[i];
         return true;
@@ -86,8 +89,8 @@ void ShapeEmitter::unitTriangles(const ShapeDraw& draw, const ShapeAtlas::Pictur
     triangles_.clear();
     if (picture || !draw.shape) {
         for (std::uint32_t index : quadIndices) {
-            const glm::vec2 unit =
-                picture ? glm::mix(picture->usedMin, picture->usedMax, unitCorners[index]) : unitCorners[index];
+            const glm::vec2 unit = picture ? glm::mix(picture->usedMin, picture->usedMax, unitCorners[index])
+                                           : unitCorners[index];
             triangles_.push_back(
                 {unit, draw.color, picture ? glm::mix(picture->uvMin, picture->uvMax, unit) : glm::vec2(0)});
         }

@@ -8,7 +8,8 @@ std::optional<glm::ivec2> ShelfPacker::insert(glm::ivec2 rectSize) {
     // The shortest shelf that fits wastes the least height.
     Shelf* best = nullptr;
     for (Shelf& shelf : shelves_)
-        if (shelf.height >= rectSize.y && size_.x - shelf.used >= rectSize.x && (!best || shelf.height < best->height))
+        if (shelf.height >= rectSize.y && size_.x - shelf.used >= rectSize.x &&
+            (!best || shelf.height < best->height))
             best = &shelf;
     if (!best) {
         if (top_ + rectSize.y > size_.y)

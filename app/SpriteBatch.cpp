@@ -11,7 +11,9 @@
 namespace app {
 
 std::uint32_t packColor(const glm::vec4& color) {
-    auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto channel = [](float v) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     const float a = std::clamp(color.a, 0.0f, 1.0f);
     return channel(color.r * a) | channel(color.g * a) << 8 | channel(color.b * a) << 16 | channel(a) << 24;
 }
@@ -130,7 +132,8 @@ SpriteBatch::Span SpriteBatch::allocate(std::size_t vertexCount, std::size_t ind
     const std::size_t firstIndex = indices_.size();
     vertices_.resize(firstVertex + vertexCount);
     indices_.resize(firstIndex + indexCount);
-    return {vertices_.data() + firstVertex, indices_.data() + firstIndex, static_cast<std::uint32_t>(firstVertex)};
+    return {vertices_.data() + firstVertex, indices_.data() + firstIndex,
+            static_cast<std::uint32_t>(firstVertex)};
 }
 
 void SpriteBatch::quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec2 uvMin, glm::vec2 uvMax) {
@@ -151,8 +154,8 @@ void SpriteBatch::flush() {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
                  indices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);

@@ -57,7 +57,8 @@ public:
         std::uint32_t base;
     };
     Span allocate(std::size_t vertexCount, std::size_t indexCount);
-    void quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
+    void quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec2 uvMin = {0, 0},
+              glm::vec2 uvMax = {1, 1});
     void flush();
     // Sets the GL state of the current batch state again, after someone else drew in between.
     void reapply();

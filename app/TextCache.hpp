@@ -13,7 +13,9 @@ struct TextTexture {
     std::uint32_t texture = 0;
     int width = 0;  // pixels
     int height = 0; // pixels
-    std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
 };
 
 enum class TextStyle : std::uint8_t { Regular, Bold };
@@ -60,14 +62,15 @@ private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(const KeyView& key) const;
-        std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.pixelSize, key.style}); }
+        std::size_t operator()(const Key& key) const {
+            return (*this)(KeyView{key.text, key.pixelSize, key.style});
+        }
     };
     struct Equal {
         using is_transparent = void;
         static KeyView view(const Key& key) { return {key.text, key.pixelSize, key.style}; }
         static KeyView view(const KeyView& key) { return key; }
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
             const KeyView x = view(a);
             const KeyView y = view(b);
             return x.pixelSize == y.pixelSize && x.style == y.style && x.text == y.text;

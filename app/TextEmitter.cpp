@@ -25,18 +25,23 @@ void TextEmitter::emit(SpriteBatch& batch, BatchState state, std::string_view te
     const glm::vec2 size = glm::vec2(texture.width, texture.height) * p.unitsPerPixel;
     glm::vec2 lo;
     switch (p.align) {
-    case engine::TextAlign::Left: lo.x = p.lo.x; break;
-    case engine::TextAlign::Center: lo.x = (p.lo.x + p.hi.x - size.x) / 2; break;
-    case engine::TextAlign::Right: lo.x = p.hi.x - size.x; break;
+    case engine::TextAlign::Left:
+        lo.x = p.lo.x;
+        break;
+    case engine::TextAlign::Center:
+        lo.x = (p.lo.x + p.hi.x - size.x) / 2;
+        break;
+    case engine::TextAlign::Right:
+        lo.x = p.hi.x - size.x;
+        break;
     }
     lo.y = (p.lo.y + p.hi.y - size.y) / 2;
     if (p.snapToPixels)
         lo = glm::round(lo);
     const glm::vec2 hi = lo + size;
-    const glm::vec3 corners[4] = {glm::vec3(p.frame * glm::vec4(lo.x, lo.y, 0, 1)),
-                                  glm::vec3(p.frame * glm::vec4(hi.x, lo.y, 0, 1)),
-                                  glm::vec3(p.frame * glm::vec4(hi.x, hi.y, 0, 1)),
-                                  glm::vec3(p.frame * glm::vec4(lo.x, hi.y, 0, 1))};
+    const glm::vec3 corners[4] = {
+        glm::vec3(p.frame * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(p.frame * glm::vec4(hi.x, lo.y, 0, 1)),
+        glm::vec3(p.frame * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(p.frame * glm::vec4(lo.x, hi.y, 0, 1))};
     state.texture = texture.texture;
     state.smooth = !p.snapToPixels || std::abs(p.unitsPerPixel - 1.0f) > 1e-3f;
     batch.setState(state);

@@ -23,7 +23,8 @@ TTF_Font* openFont(const std::filesystem::path& file) {
 
 } // namespace
 
-TtfRasterizer::TtfRasterizer(const std::filesystem::path& regularFont, const std::filesystem::path& boldFont) {
+TtfRasterizer::TtfRasterizer(const std::filesystem::path& regularFont,
+                             const std::filesystem::path& boldFont) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("could not start SDL_ttf: ") + TTF_GetError());
     regular_ = openFont(regularFont);
@@ -46,7 +47,8 @@ TextTexture TtfRasterizer::render(std::string_view text, int pixelSize, TextStyl
     TTF_Font* font = style == TextStyle::Bold ? bold_ : regular_;
     TTF_SetFontSize(font, std::clamp(pixelSize, minimumPixelSize, maximumPixelSize));
     scratch_.assign(text);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!glyphs)
         return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);

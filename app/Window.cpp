@@ -46,8 +46,8 @@ Window::Window(const WindowState& state) : windowedSize_(state.width, state.heig
     for (const Attempt& attempt : {Attempt{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, GlslDialect::Desktop330},
                                    Attempt{3, 0, SDL_GL_CONTEXT_PROFILE_ES, GlslDialect::Es300}}) {
         requestContext(attempt.major, attempt.minor, attempt.profile);
-        window_ = SDL_CreateWindow("Vrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state.width, state.height,
-                                   flags);
+        window_ = SDL_CreateWindow("Vrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state.width,
+                                   state.height, flags);
         if (!window_)
             continue;
         context_ = SDL_GL_CreateContext(window_);
@@ -87,7 +87,9 @@ glm::ivec2 Window::drawableSize() const {
     return size;
 }
 
-bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void Window::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen())
@@ -108,6 +110,8 @@ WindowState Window::state() const {
             std::clamp(size.y, minimumWindowSide, maximumWindowSide), isFullscreen()};
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 } // namespace app

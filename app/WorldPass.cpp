@@ -10,16 +10,23 @@ namespace app {
 
 namespace {
 
-glm::vec4 toVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 toVec4(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // Depth ties between sprites laid out in one plane must not flicker with rounding noise.
-float quantisedDepth(float depth) { return std::round(depth * 1000.0f) / 1000.0f; }
+float quantisedDepth(float depth) {
+    return std::round(depth * 1000.0f) / 1000.0f;
+}
 
 MaskTest maskTestFor(engine::MaskInteraction interaction) {
     switch (interaction) {
-    case engine::MaskInteraction::VisibleInsideMask: return MaskTest::Inside;
-    case engine::MaskInteraction::VisibleOutsideMask: return MaskTest::Outside;
-    case engine::MaskInteraction::None: break;
+    case engine::MaskInteraction::VisibleInsideMask:
+        return MaskTest::Inside;
+    case engine::MaskInteraction::VisibleOutsideMask:
+        return MaskTest::Outside;
+    case engine::MaskInteraction::None:
+        break;
     }
     return MaskTest::None;
 }
@@ -45,9 +52,15 @@ void WorldPass::draw(const SceneWalk& walk, const CameraView& view, bool depthTe
     sort(walk, view);
     for (const Drawable& d : drawables_) {
         switch (d.kind) {
-        case Kind::Sprite: drawSprite(walk.sprites[d.index], view); break;
-        case Kind::Line: drawLine(walk.polylines[d.index]); break;
-        case Kind::Interface: drawInterface(walk.worldUi[d.index], view); break;
+        case Kind::Sprite:
+            drawSprite(walk.sprites[d.index], view);
+            break;
+        case Kind::Line:
+            drawLine(walk.polylines[d.index]);
+            break;
+        case Kind::Interface:
+            drawInterface(walk.worldUi[d.index], view);
+            break;
         }
     }
     drawParticles(view);
@@ -81,8 +94,9 @@ void WorldPass::prepareMasks(const SceneWalk& walk, const CameraView& view) {
         return;
     bool anyOutside = false;
     for (const auto& item : walk.sprites)
-        anyOutside = anyOutside || (view.camera->sees(item.layer) &&
-                                    item.component->maskInteraction == engine::MaskInteraction::VisibleOutsideMask);
+        anyOutside =
+            anyOutside || (view.camera->sees(item.layer) &&
+                           item.component->maskInteraction == engine::MaskInteraction::VisibleOutsideMask);
     // One rectangle is cut on the CPU: no stencil test on every pixel, and what lies outside is
     // never rasterised at all.
     if (count == 1 && !anyOutside) {
@@ -113,8 +127,8 @@ void WorldPass::sort(const SceneWalk& walk, const CameraView& view) {
     auto add = [&](const SceneWalk::Placed& p, int sortingOrder, Kind kind, std::size_t index) {
         if (!view.camera->sees(p.layer))
             return;
-        drawables_.push_back({sortingOrder, quantisedDepth(view.distanceTo(glm::vec3(p.world[3]))), p.order, kind,
-                              static_cast<std::uint32_t>(index)});
+        drawables_.push_back({sortingOrder, quantisedDepth(view.distanceTo(glm::vec3(p.world[3]))), p.order,
+                              kind, static_cast<std::uint32_t>(index)});
     };
     for (std::size_t i = 0; i < walk.sprites.size(); ++i)
         add(walk.sprites[i], walk.sprites[i].component->sortingOrder, Kind::Sprite, i);
@@ -137,7 +151,8 @@ void WorldPass::drawSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, 
     draw.state = base_;
     const MaskClip* cut = nullptr;
     if (sprite.maskInteraction != engine::MaskInteraction::None) {
-        if (maskMode_ == MaskMode::None && sprite.maskInteraction == engine::MaskInteraction::VisibleInsideMask)
+        if (maskMode_ == MaskMode::None &&
+            sprite.maskInteraction == engine::MaskInteraction::VisibleInsideMask)
             return; // no mask in view: a sprite shown only inside one has nowhere to show
         if (maskMode_ == MaskMode::Stencil)
             draw.state.mask = maskTestFor(sprite.maskInteraction);
@@ -213,7 +228,8 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const SceneW
                                      view.pixelsPerUnit(view.distanceTo(glm::vec3(root.world[3])));
             const float wanted = text->fontSize * scale * unitPixels;
             const int pixels = TextEmitter::quantisedPixelSize(wanted);
-            TextPlacement placement{rect.min, rect.max, root.world, text->fontSize * scale / static_cast<float>(pixels),
+            TextPlacement placement{rect.min,    rect.max,
+                                    root.world,  text->fontSize * scale / static_cast<float>(pixels),
                                     text->align, false};
             glm::vec4 color = toVec4(text->color);
             color.a *= alpha;
@@ -229,8 +245,8 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const SceneW
 void WorldPass::drawParticles(const CameraView& view) {
     const art::Shape* shard = shapes_.find("particle.shard");
     const art::Shape* coin = shapes_.find("ui.coin");
-    particles_.forEach(view.camera->cullingMask, [&](const ParticleLook& look, const glm::vec3& position, float size,
-                                                     float rotation, const glm::vec4& color) {
+    particles_.forEach(view.camera->cullingMask, [&](const ParticleLook& look, const glm::vec3& position,
+                                                     float size, float rotation, const glm::vec4& color) {
         BatchState state = base_;
         state.blend = look.additive ? BlendMode::Additive : BlendMode::Alpha;
         batch_.setState(state);
@@ -244,7 +260,8 @@ void WorldPass::drawParticles(const CameraView& view) {
             const std::uint32_t rim = packColor(glm::vec4(glm::vec3(color), 0));
             for (int i = 0; i < dotSides; ++i) {
                 const float angle = static_cast<float>(i) * 6.2831853f / dotSides;
-                span.vertices[i + 1] = {position + (ax * std::cos(angle) + ay * std::sin(angle)) * 0.5f, rim, {0, 0}};
+                span.vertices[i + 1] = {
+                    position + (ax * std::cos(angle) + ay * std::sin(angle)) * 0.5f, rim, {0, 0}};
                 span.indices[i * 3] = span.base;
                 span.indices[i * 3 + 1] = span.base + 1 + static_cast<std::uint32_t>(i);
                 span.indices[i * 3 + 2] = span.base + 1 + static_cast<std::uint32_t>((i + 1) % dotSides);
@@ -278,8 +295,9 @@ void WorldPass::drawTextMeshes(const SceneWalk& walk, const CameraView& view) {
             continue;
         const float unitPixels = glm::length(glm::vec3(item.world[1])) * view.pixelsPerUnit(distance);
         const int pixels = TextEmitter::quantisedPixelSize(mesh.size * unitPixels);
-        TextPlacement placement{{0, 0}, {0, 0}, item.world, mesh.size / static_cast<float>(pixels),
-                                engine::TextAlign::Center, false};
+        TextPlacement placement{
+            {0, 0}, {0, 0}, item.world, mesh.size / static_cast<float>(pixels), engine::TextAlign::Center,
+            false};
         text_.emit(batch_, state, mesh.text, TextStyle::Bold, pixels, placement, toVec4(mesh.color));
     }
 }

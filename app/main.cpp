@@ -1,3 +1,5 @@
 #include "app/Game.hpp"
 
-int main(int argc, char** argv) { return app::runGame(argc, argv); }
+int main(int argc, char** argv) {
+    return app::runGame(argc, argv);
+}
