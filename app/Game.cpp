@@ -21,6 +21,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -456,6 +457,10 @@ int runGame(int argc, char** argv) {
     }
     const fs::path dataDir = engine::Prefs::dataDirectory(options.dataDir);
 
+    // Mesa's software rasteriser otherwise starts a thread per core, and handing a frame of this
+    // size between them costs more CPU than it saves; one helper thread keeps the main one free.
+    // A player's own setting wins.
+    setenv("LP_NUM_THREADS", "1", 0);
     // Touch drives the pointer itself; SDL's mouse made from touches would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

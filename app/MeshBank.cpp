@@ -9,6 +9,44 @@
 
 namespace app {
 
+namespace {
+
+// Uploads the mesh into `level` (its VAO also enables the per-instance attributes).
+void upload(const art::Mesh& source, GpuMesh& level) {
+    level.indexCount = static_cast<GLsizei>(source.indices.size());
+    glGenVertexArrays(1, &level.vao);
+    glGenBuffers(1, &level.vertexBuffer);
+    glGenBuffers(1, &level.indexBuffer);
+    glBindVertexArray(level.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, level.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(art::Vertex)),
+                 source.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
+                 source.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(shaders::meshPosition);
+    glVertexAttribPointer(shaders::meshPosition, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
+                          reinterpret_cast<const void*>(offsetof(art::Vertex, position)));
+    glEnableVertexAttribArray(shaders::meshNormal);
+    glVertexAttribPointer(shaders::meshNormal, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
+                          reinterpret_cast<const void*>(offsetof(art::Vertex, normal)));
+    glEnableVertexAttribArray(shaders::meshColor);
+    glVertexAttribPointer(shaders::meshColor, 4, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
+                          reinterpret_cast<const void*>(offsetof(art::Vertex, color)));
+    for (unsigned i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(shaders::meshModel + i);
+        glVertexAttribDivisor(shaders::meshModel + i, 1);
+    }
+    for (unsigned attribute : {shaders::meshTint, shaders::meshRim, shaders::meshLit}) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
+}
+
+} // namespace
+
 MeshBank::~MeshBank() {
     for (auto& [name, mesh] : meshes_) {
         if (!mesh)
@@ -36,37 +74,7 @@ const GpuMesh* MeshBank::find(std::string_view name) {
     mesh->center = (lo + hi) * 0.5f;
     for (const art::Vertex& v : source->vertices)
         mesh->radius = std::max(mesh->radius, glm::length(v.position - mesh->center));
-    mesh->indexCount = static_cast<GLsizei>(source->indices.size());
-
-    glGenVertexArrays(1, &mesh->vao);
-    glGenBuffers(1, &mesh->vertexBuffer);
-    glGenBuffers(1, &mesh->indexBuffer);
-    glBindVertexArray(mesh->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh->vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->vertices.size() * sizeof(art::Vertex)),
-                 source->vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source->indices.size() * sizeof(std::uint32_t)),
-                 source->indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(shaders::meshPosition);
-    glVertexAttribPointer(shaders::meshPosition, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
-                          reinterpret_cast<const void*>(offsetof(art::Vertex, position)));
-    glEnableVertexAttribArray(shaders::meshNormal);
-    glVertexAttribPointer(shaders::meshNormal, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
-                          reinterpret_cast<const void*>(offsetof(art::Vertex, normal)));
-    glEnableVertexAttribArray(shaders::meshColor);
-    glVertexAttribPointer(shaders::meshColor, 4, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
-                          reinterpret_cast<const void*>(offsetof(art::Vertex, color)));
-    for (unsigned i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(shaders::meshModel + i);
-        glVertexAttribDivisor(shaders::meshModel + i, 1);
-    }
-    for (unsigned attribute : {shaders::meshTint, shaders::meshRim, shaders::meshLit}) {
-        glEnableVertexAttribArray(attribute);
-        glVertexAttribDivisor(attribute, 1);
-    }
-    glBindVertexArray(0);
+    upload(*source, *mesh);
     return meshes_.emplace(std::string(name), std::move(mesh)).first->second.get();
 }
 

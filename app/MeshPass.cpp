@@ -6,9 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-static const char* SKIPM = getenv("VREL_SKIP") ? getenv("VREL_SKIP") : "";
+
 #include <array>
 
 namespace app {
@@ -158,10 +156,8 @@ bool MeshPass::draw(const SceneWalk& walk, const CameraView& view) {
     const float far = std::min(view.camera->farClip, 220.0f);
     glUniform3fv(fogColor_, 1, glm::value_ptr(fog));
     glUniform2f(fogRange_, far * 0.3f, far);
-    if (!strchr(SKIPM, 'o'))
-        drawOpaque(view);
-    if (!strchr(SKIPM, 's'))
-        drawSky(view);
+    drawOpaque(view);
+    drawSky(view);
     drawTranslucent();
     glBindVertexArray(0);
     return true;

@@ -1,10 +1,6 @@
 #include "app/Renderer.hpp"
 
 #include "engine/Runtime.hpp"
-#include <cstdlib>
-#include <cstring>
-static const char* SKIP = getenv("VREL_SKIP") ? getenv("VREL_SKIP") : "";
-#define SK(c) (strchr(SKIP, c))
 
 namespace app {
 
@@ -48,8 +44,7 @@ void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 d
     for (std::size_t i = 0; i < cameras_.size(); ++i)
         drawCamera(i);
     glViewport(view.x, view.y, view.width, view.height);
-    if (!SK('u'))
-        interface_.draw(runtime, walk_, view);
+    interface_.draw(runtime, walk_, view);
 }
 
 void Renderer::clearFrame(const GameView& view, glm::ivec2 drawableSize) {
@@ -111,10 +106,8 @@ void Renderer::drawCamera(std::size_t index) {
         clearArea(v, clear);
     }
     glViewport(v.x, v.y, v.width, v.height);
-    const bool drewMeshes =
-        (camera.camera->orthographic ? !SK('b') : !SK('m')) && meshes_.draw(walk_, camera);
-    if (!(camera.camera->orthographic ? SK('B') : SK('W')))
-        world_.draw(walk_, camera, drewMeshes);
+    const bool drewMeshes = meshes_.draw(walk_, camera);
+    world_.draw(walk_, camera, drewMeshes);
 }
 
 void Renderer::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {

@@ -190,11 +190,17 @@ void WorldPass::drawLine(const SceneWalk::Item<engine::Polyline>& item) {
 }
 
 void WorldPass::drawInterface(const SceneWalk::WorldUiRoot& root, const CameraView& view) {
-    drawInterfaceElement(*root.object, root, view, 1.0f, 1.0f);
+    // Interface art is meant to be read: seen from behind (a label turned to look at the camera
+    // shows its back), it is drawn mirrored back so its text runs left to right.
+    glm::mat4 frame = root.world;
+    if (glm::dot(glm::vec3(frame[0]), view.right) < 0)
+        frame[0] = -frame[0];
+    drawInterfaceElement(*root.object, root, frame, view, 1.0f, 1.0f);
 }
 
 void WorldPass::drawInterfaceElement(const engine::Object& element, const SceneWalk::WorldUiRoot& root,
-                                     const CameraView& view, float alpha, float scale) {
+                                     const glm::mat4& frame, const CameraView& view, float alpha,
+                                     float scale) {
     if (!element.activeSelf())
         return;
     if (const auto* group = element.get<engine::CanvasGroup>())
@@ -212,24 +218,24 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const SceneW
             draw.shape = shapes_.find(image->sprite);
             draw.lo = rect.min;
             draw.hi = rect.max;
-            draw.frame = root.world;
+            draw.frame = frame;
             draw.color = toVec4(image->color);
             if (const auto* button = element.get<engine::Button>())
                 draw.color *= toVec4(button->tint());
             draw.color.a *= alpha;
             draw.fill = fillShape(image->fillMethod, image->fillAmount);
-            draw.pixelsPerUnit = pixelsPerUnit(root.world, view);
-            draw.pixelAligned = pixelAligned(root.world, view);
+            draw.pixelsPerUnit = pixelsPerUnit(frame, view);
+            draw.pixelAligned = pixelAligned(frame, view);
             draw.state = base_;
             emitter_.emit(batch_, draw);
         }
         if (text && text->enabled() && !text->text.empty()) {
-            const float unitPixels = glm::length(glm::vec3(root.world[0])) *
-                                     view.pixelsPerUnit(view.distanceTo(glm::vec3(root.world[3])));
+            const float unitPixels =
+                glm::length(glm::vec3(frame[0])) * view.pixelsPerUnit(view.distanceTo(glm::vec3(frame[3])));
             const float wanted = text->fontSize * scale * unitPixels;
             const int pixels = TextEmitter::quantisedPixelSize(wanted);
             TextPlacement placement{rect.min,    rect.max,
-                                    root.world,  text->fontSize * scale / static_cast<float>(pixels),
+                                    frame,       text->fontSize * scale / static_cast<float>(pixels),
                                     text->align, false};
             glm::vec4 color = toVec4(text->color);
             color.a *= alpha;
@@ -239,7 +245,7 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const SceneW
     }
     for (const engine::Object* child : element.children())
         if (isInterfaceElement(*child))
-            drawInterfaceElement(*child, root, view, alpha, scale);
+            drawInterfaceElement(*child, root, frame, view, alpha, scale);
 }
 
 void WorldPass::drawParticles(const CameraView& view) {
@@ -295,9 +301,11 @@ void WorldPass::drawTextMeshes(const SceneWalk& walk, const CameraView& view) {
             continue;
         const float unitPixels = glm::length(glm::vec3(item.world[1])) * view.pixelsPerUnit(distance);
         const int pixels = TextEmitter::quantisedPixelSize(mesh.size * unitPixels);
+        glm::mat4 frame = item.world;
+        if (glm::dot(glm::vec3(frame[0]), view.right) < 0)
+            frame[0] = -frame[0]; // read from the front whichever way it is turned, as labels are
         TextPlacement placement{
-            {0, 0}, {0, 0}, item.world, mesh.size / static_cast<float>(pixels), engine::TextAlign::Center,
-            false};
+            {0, 0}, {0, 0}, frame, mesh.size / static_cast<float>(pixels), engine::TextAlign::Center, false};
         text_.emit(batch_, state, mesh.text, TextStyle::Bold, pixels, placement, toVec4(mesh.color));
     }
 }

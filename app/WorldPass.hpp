@@ -43,7 +43,7 @@ private:
     void drawLine(const SceneWalk::Item<engine::Polyline>& item);
     void drawInterface(const SceneWalk::WorldUiRoot& root, const CameraView& view);
     void drawInterfaceElement(const engine::Object& element, const SceneWalk::WorldUiRoot& root,
-                              const CameraView& view, float alpha, float scale);
+                              const glm::mat4& frame, const CameraView& view, float alpha, float scale);
     void drawParticles(const CameraView& view);
     void drawTextMeshes(const SceneWalk& walk, const CameraView& view);
 
