@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/BenchReport.hpp"
 #include "app/FramePacer.hpp"
 #include "app/InputScript.hpp"
 #include "app/Letterbox.hpp"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <thread>
@@ -73,7 +75,7 @@ private:
     void frame(float realDelta);
     void present();
     void setPaused(Pause reason);
-    void waitWhilePaused();
+    void waitWhilePaused(Clock::time_point until = Clock::time_point::max());
     void installAudioWhenReady();
     void saveWindowState();
     bool isScripted() const { return !options_.screenshot.empty() || options_.bench; }
@@ -93,10 +95,13 @@ private:
     std::size_t nextScripted_ = 0;
     PointerMapper pointer_;
     GameView view_;
+    glm::ivec2 drawable_{0, 0};
+    Clock::duration drawing_{};
     FramePacer pacer_{sixtyHertz};
     Pause pause_ = Pause::None;
     bool running_ = true;
     bool firstFrameShown_ = false;
+    bool needsRedraw_ = false;
     BenchTotals bench_;
 };
 
@@ -131,11 +136,6 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
       window_(startingWindowState(options, dataDir_ / "window.json")) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
-    // Rendering the sounds takes longer than the whole start-up may; the game starts silent and
-    // the sounds join within a fraction of a second.
-    clips_ = std::async(std::launch::async, [file = contentDir_ / "audio" / "clips.json"] {
-        return loadClipCatalogueFile(file);
-    });
     const fs::path boldFont = VREL_FONT_PATH;
     renderer_ =
         std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
@@ -238,6 +238,10 @@ void Game::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_.noteResized();
+            needsRedraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            needsRedraw_ = true;
             break;
         default:
             break;
@@ -297,15 +301,16 @@ void Game::frame(float realDelta) {
     pointer_.setLayout(window_.windowSize(), drawable, view_);
     runtime_->input().screenSize = view_.size();
     applyScript(runtime_->time().frameCount + 1);
+    drawable_ = drawable;
     const auto before = Clock::now();
-    Clock::duration drawing{};
-    runtime_->frame(realDelta, [&] {
+    // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
+    runtime_->frame(realDelta, [this] {
         const auto drawStart = Clock::now();
-        renderer_->draw(*runtime_, view_, drawable, runtime_->time().deltaTime);
-        drawing = Clock::now() - drawStart;
+        renderer_->draw(*runtime_, view_, drawable_, runtime_->time().deltaTime);
+        drawing_ = Clock::now() - drawStart;
     });
     const double total = std::chrono::duration<double>(Clock::now() - before).count();
-    const double draw = std::chrono::duration<double>(drawing).count();
+    const double draw = std::chrono::duration<double>(drawing_).count();
     if (options_.bench && runtime_->time().frameCount > benchWarmupFrames) {
         bench_.logicSeconds += total - draw;
         bench_.logicMax = std::max(bench_.logicMax, total - draw);
@@ -320,28 +325,36 @@ void Game::present() {
         firstFrameShown_ = true;
         bench_.firstFrameSeconds = secondsSinceProcessStart(startedAt_);
         spdlog::debug("First frame shown {:.0f} ms after start", bench_.firstFrameSeconds * 1000);
+        // Rendering the sounds takes longer than the whole start-up may, so it waits for the first
+        // picture and runs beside the game, which starts silent; the sounds join a moment later,
+        // in memory the start-up has just given back.
+        clips_ = std::async(std::launch::async, [file = contentDir_ / "audio" / "clips.json"] {
+            return loadClipCatalogueFile(file);
+        });
     }
 }
 
-void Game::waitWhilePaused() {
+void Game::waitWhilePaused(Clock::time_point until) {
     auto redraw = [&] {
-        const glm::ivec2 drawable = window_.drawableSize();
-        view_ = fitPortrait(drawable);
-        renderer_->draw(*runtime_, view_, drawable, 0);
+        drawable_ = window_.drawableSize();
+        view_ = fitPortrait(drawable_);
+        renderer_->draw(*runtime_, view_, drawable_, 0);
         renderer_->drawNotice(
             view_, "Paused", pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
         window_.swap();
+        needsRedraw_ = false;
     };
     redraw();
-    while (running_ && pause_ != Pause::None) {
+    while (running_ && pause_ != Pause::None && Clock::now() < until) {
         SDL_Event event;
-        // Sleeping in the event queue costs nothing while nobody plays.
+        // Sleeping in the event queue costs nothing while nobody plays; the picture is drawn
+        // again only when the window needs it.
         if (!SDL_WaitEventTimeout(&event, 500))
             continue;
         do {
             handle(event);
         } while (SDL_PollEvent(&event));
-        if (running_ && pause_ != Pause::None)
+        if (running_ && pause_ != Pause::None && needsRedraw_)
             redraw();
     }
 }
@@ -368,8 +381,8 @@ int Game::run() {
             continue;
         }
         const auto now = Clock::now();
-        const float realDelta =
-            options_.screenshot.empty() ? std::chrono::duration<float>(now - last).count() : fixedStep;
+        // Checks and the benchmark step a fixed 1/60 s, so that every run plays the same game.
+        const float realDelta = isScripted() ? fixedStep : std::chrono::duration<float>(now - last).count();
         last = now;
         frame(realDelta);
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
@@ -400,42 +413,27 @@ int Game::finishScreenshot() {
 }
 
 int Game::finishBench() {
-    const double wall = std::chrono::duration<double>(Clock::now() - bench_.wallStart).count();
-    const double cpu = processCpuSeconds() - bench_.cpuStart;
-    const long frames = std::max(bench_.frames, 1L);
-    const FrameCounters counters = renderer_->counters();
+    BenchReport report;
+    report.wallSeconds = std::chrono::duration<double>(Clock::now() - bench_.wallStart).count();
+    report.cpuSeconds = processCpuSeconds() - bench_.cpuStart;
+    report.frames = bench_.frames;
+    report.logicSeconds = bench_.logicSeconds;
+    report.logicWorst = bench_.logicMax;
+    report.drawSeconds = bench_.drawSeconds;
+    report.firstFrameSeconds = bench_.firstFrameSeconds;
+    report.lastFrame = renderer_->counters();
+    report.drawable = window_.drawableSize();
+    report.renderer = window_.rendererName();
 
     // Paused: the real pause loop, with nobody at the keys.
     setPaused(Pause::Focus);
     const double pauseCpuStart = processCpuSeconds();
     const auto pauseStart = Clock::now();
-    while (Clock::now() - pauseStart < benchPauseSpan) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 500) && event.type == SDL_QUIT)
-            break;
-    }
-    const double pausedShare = (processCpuSeconds() - pauseCpuStart) /
-                               std::chrono::duration<double>(Clock::now() - pauseStart).count();
-
-    const glm::ivec2 drawable = window_.drawableSize();
-    std::printf("Vrel front-end benchmark: %ld frames of play at %dx%d, %s\n", frames, drawable.x, drawable.y,
-                window_.rendererName().c_str());
-    std::printf("  frame rate            %6.1f fps\n", static_cast<double>(frames) / wall);
-    std::printf("  CPU per frame         %6.2f ms  (every thread; target 9)\n",
-                cpu / static_cast<double>(frames) * 1e3);
-    std::printf("  logic per frame       %6.3f ms  mean, %.3f ms worst (target 0.17)\n",
-                bench_.logicSeconds / static_cast<double>(frames) * 1e3, bench_.logicMax * 1e3);
-    std::printf("  drawing per frame     %6.2f ms  (main thread, building and sending the frame)\n",
-                bench_.drawSeconds / static_cast<double>(frames) * 1e3);
-    std::printf("  first frame shown     %6.0f ms  after the process started (target 250)\n",
-                bench_.firstFrameSeconds * 1e3);
-    std::printf("  peak memory           %6.1f MiB (target 120)\n", peakMemoryMiB());
-    std::printf("  paused                %6.2f %%  of one core (target 5)\n", pausedShare * 100);
-    std::printf("  last frame            %d draw calls, %d mesh instances, %zu objects, %zu particles, %zu "
-                "texts cached\n",
-                counters.drawCalls, counters.meshInstances, counters.objects, counters.particles,
-                counters.textTextures);
-    std::fflush(stdout);
+    waitWhilePaused(pauseStart + benchPauseSpan);
+    report.pausedCoreShare = (processCpuSeconds() - pauseCpuStart) /
+                             std::chrono::duration<double>(Clock::now() - pauseStart).count();
+    report.peakMemoryMiB = peakMemoryMiB();
+    report.print(stdout);
     return 0;
 }
 
@@ -455,7 +453,14 @@ int runGame(int argc, char** argv) {
             << " (Levels/1.txt is missing); reinstall the game or point --content at its content folder\n";
         return 1;
     }
-    const fs::path dataDir = engine::Prefs::dataDirectory(options.dataDir);
+    // A benchmark run keeps off the player's progress and settings unless told where to play.
+    fs::path benchDir;
+    if (options.bench && options.dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "vrel-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            benchDir = pattern;
+    }
+    const fs::path dataDir = engine::Prefs::dataDirectory(benchDir.empty() ? options.dataDir : benchDir);
 
     // Mesa's software rasteriser otherwise starts a thread per core, and handing a frame of this
     // size between them costs more CPU than it saves; one helper thread keeps the main one free.
@@ -465,6 +470,9 @@ int runGame(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // One heap for every thread: the sound renderer then reuses what the start-up freed instead of
+    // growing a heap of its own, which keeps the peak memory down.
+    mallopt(M_ARENA_MAX, 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "vrel: could not start SDL: " << SDL_GetError() << "\n";
         return 1;
@@ -483,6 +491,8 @@ int runGame(int argc, char** argv) {
     }
     IMG_Quit();
     SDL_Quit();
+    if (!benchDir.empty())
+        fs::remove_all(benchDir, ec);
     return code;
 }
 

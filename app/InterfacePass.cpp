@@ -1,5 +1,6 @@
 #include "app/InterfacePass.hpp"
 
+#include "app/UiLayout.hpp"
 #include "engine/Runtime.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,51 +26,70 @@ void InterfacePass::draw(engine::Runtime& runtime, const SceneWalk& walk, const 
     screen_ = view.size();
     batch_.begin(glm::ortho(0.0f, screen_.x, 0.0f, screen_.y, -1.0f, 1.0f));
     for (const SceneWalk::ScreenCanvas& entry : walk.canvases)
-        drawElement(runtime, *entry.object, *entry.canvas, 1.0f, 1.0f);
+        drawElement(runtime, *entry.object, {}, glm::mat4(1), 1.0f, 1.0f);
     batch_.end();
 }
 
+namespace {
+
+bool isPlain(const glm::mat4& frame) {
+    return frame[0][0] == 1 && frame[1][1] == 1 && frame[0][1] == 0 && frame[1][0] == 0;
+}
+
+} // namespace
+
 void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& element,
-                                const engine::Canvas& canvas, float alpha, float scale) {
+                                const engine::Rect& parent, const glm::mat4& parentFrame,
+                                float unitsPerCanvasUnit, float alpha) {
     if (!element.activeSelf() || element.isDestroyPending())
         return;
     if (const auto* group = element.get<engine::CanvasGroup>())
         alpha *= group->alpha;
     if (alpha <= 0.0f)
         return;
-    if (!element.get<engine::Canvas>())
-        scale *= element.transform.localScale.y;
-    const auto* image = element.get<engine::Image>();
-    const auto* text = element.get<engine::Text>();
-    const bool drawsImage = image && image->enabled();
-    const bool drawsText = text && text->enabled() && !text->text.empty();
-    if (drawsImage || drawsText) {
-        const engine::Rect rect = runtime.ui().screenRect(element, screen_);
-        if (drawsImage) {
-            ShapeDraw draw;
-            draw.shape = shapes_.find(image->sprite);
-            draw.lo = rect.min;
-            draw.hi = rect.max;
-            draw.color = toVec4(image->color);
-            if (const auto* button = element.get<engine::Button>())
-                draw.color *= toVec4(button->tint());
-            draw.color.a *= alpha;
-            draw.fill = fillShape(image->fillMethod, image->fillAmount);
-            emitter_.emit(batch_, draw);
-        }
-        if (drawsText) {
-            const float wanted = text->fontSize * runtime.ui().canvasScale(canvas, screen_) * scale;
-            const int pixels = static_cast<int>(std::lround(std::max(wanted, 1.0f)));
-            TextPlacement placement{rect.min,    rect.max, glm::mat4(1), wanted / static_cast<float>(pixels),
-                                    text->align, true};
-            glm::vec4 color = toVec4(text->color);
-            color.a *= alpha;
-            text_.emit(batch_, {}, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
-                       placement, color);
-        }
+    engine::Rect rect = parent;
+    glm::mat4 frame = parentFrame;
+    if (const auto* canvas = element.get<engine::Canvas>()) {
+        // A canvas covers the screen, or its camera's view, whatever lies above it.
+        rect = runtime.ui().canvasScreenRect(*canvas, screen_);
+        unitsPerCanvasUnit = runtime.ui().canvasScale(*canvas, screen_);
+        frame = glm::mat4(1);
+    } else {
+        if (const auto* r = element.get<engine::UiRect>())
+            rect = placeInParent(parent, *r, unitsPerCanvasUnit);
+        frame = elementFrame(parentFrame, rect, element);
+    }
+    const bool plain = isPlain(frame);
+    if (const auto* image = element.get<engine::Image>(); image && image->enabled()) {
+        ShapeDraw draw;
+        draw.shape = shapes_.find(image->sprite);
+        draw.lo = rect.min;
+        draw.hi = rect.max;
+        draw.frame = frame;
+        draw.color = toVec4(image->color);
+        if (const auto* button = element.get<engine::Button>())
+            draw.color *= toVec4(button->tint());
+        draw.color.a *= alpha;
+        draw.fill = fillShape(image->fillMethod, image->fillAmount);
+        draw.pixelsPerUnit = {glm::length(glm::vec3(frame[0])), glm::length(glm::vec3(frame[1]))};
+        draw.pixelAligned = plain;
+        emitter_.emit(batch_, draw);
+    }
+    if (const auto* text = element.get<engine::Text>(); text && text->enabled() && !text->text.empty()) {
+        const float size = text->fontSize * unitsPerCanvasUnit;
+        const float onScreen = size * glm::length(glm::vec3(frame[1]));
+        // Text at rest is rendered at its exact size; text that grows or shrinks at a few sizes.
+        const int pixels = plain ? static_cast<int>(std::lround(std::max(onScreen, 1.0f)))
+                                 : TextEmitter::quantisedPixelSize(onScreen);
+        TextPlacement placement{rect.min,    rect.max, frame, size / static_cast<float>(pixels),
+                                text->align, plain};
+        glm::vec4 color = toVec4(text->color);
+        color.a *= alpha;
+        text_.emit(batch_, {}, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
+                   placement, color);
     }
     for (const engine::Object* child : element.children())
-        drawElement(runtime, *child, canvas, alpha, scale);
+        drawElement(runtime, *child, rect, frame, unitsPerCanvasUnit, alpha);
 }
 
 void InterfacePass::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {

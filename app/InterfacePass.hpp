@@ -16,8 +16,8 @@ namespace app {
 
 // Screen canvases over every camera, in sorting order, each tree in child order: images (a shape
 // or a plain rectangle, tinted by a button's state, cut by the fill) and text, faded by the
-// canvas groups above them. Rectangles come from the engine's own layout, the same one that
-// routes the pointer, so what is drawn is what can be pressed.
+// canvas groups above them. Rectangles are laid out as the engine lays them out for the pointer,
+// so what is drawn is what can be pressed; scale and turn also carry down to children (UiLayout).
 class InterfacePass {
 public:
     InterfacePass(SpriteBatch& batch, ShapeCache& shapes, ShapeAtlas& atlas, TextEmitter& text);
@@ -27,8 +27,8 @@ public:
     void drawNotice(const GameView& view, std::string_view title, std::string_view hint);
 
 private:
-    void drawElement(engine::Runtime& runtime, const engine::Object& element, const engine::Canvas& canvas,
-                     float alpha, float scale);
+    void drawElement(engine::Runtime& runtime, const engine::Object& element, const engine::Rect& parent,
+                     const glm::mat4& parentFrame, float unitsPerCanvasUnit, float alpha);
 
     SpriteBatch& batch_;
     ShapeCache& shapes_;

@@ -66,6 +66,8 @@ MeshPass::MeshPass(GlslDialect dialect)
     skyTop_ = skyProgram_.uniform("uTop");
     glGenBuffers(1, &instanceBuffer_);
     opaque_.reserve(1024);
+    ordered_.reserve(1024);
+    groups_.reserve(128);
     translucent_.reserve(64);
     instanceData_.reserve(1024);
 }
@@ -123,6 +125,25 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
             return a.mirrored < b.mirrored;
         return a.depth < b.depth;
     });
+    // Groups go front to back by their nearest instance, so what is near fills the depth buffer
+    // first and the rasteriser skips shading most of what lies behind it.
+    groups_.clear();
+    for (std::size_t first = 0; first < opaque_.size();) {
+        std::size_t last = first + 1;
+        while (last < opaque_.size() && opaque_[last].mesh == opaque_[first].mesh &&
+               opaque_[last].mirrored == opaque_[first].mirrored)
+            ++last;
+        groups_.push_back({first, last});
+        first = last;
+    }
+    std::sort(groups_.begin(), groups_.end(), [this](const Group& a, const Group& b) {
+        return opaque_[a.first].depth < opaque_[b.first].depth;
+    });
+    ordered_.clear();
+    for (const Group& g : groups_)
+        ordered_.insert(ordered_.end(), opaque_.begin() + static_cast<std::ptrdiff_t>(g.first),
+                        opaque_.begin() + static_cast<std::ptrdiff_t>(g.last));
+    opaque_.swap(ordered_);
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
 }

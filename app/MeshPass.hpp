@@ -9,8 +9,8 @@
 
 namespace app {
 
-// The 3D part of a camera's picture: opaque meshes grouped by mesh and drawn instanced, front to
-// back; then the sky where nothing was drawn; then see-through meshes back to front. Material
+// The 3D part of a camera's picture: opaque meshes grouped by mesh and drawn instanced, the
+// groups front to back; then the sky where nothing was drawn; then see-through meshes back to front. Material
 // colours: "_Color" tints every look (times the first of "_Color1".."_Color3" a renderer has, its
 // palette slot); "rim" adds "_RimColor" as a tint and an edge light; "sky" is a gradient from
 // "_Color1" at the horizon to "_Color2" overhead; "unlit" skips lighting.
@@ -61,7 +61,13 @@ private:
     GLuint instanceBuffer_ = 0;
     std::vector<Draw> opaque_;
     std::vector<Draw> translucent_;
+    struct Group {
+        std::size_t first;
+        std::size_t last;
+    };
     std::vector<Sky> skies_;
+    std::vector<Group> groups_;
+    std::vector<Draw> ordered_;
     std::vector<MeshInstance> instanceData_;
     int drawCalls_ = 0;
     int instances_ = 0;

@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "app/WindowState.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -48,7 +50,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
     bench->excludes(screenshot);
     cli.add_option("--frames", options.frames,
-                   "Frames to run for --screenshot (at a fixed 1/60 s) or --bench")
+                   "Frames to run (at a fixed 1/60 s) for --screenshot or --bench")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--script", options.script, "Pointer events by frame, for checks")
@@ -60,10 +62,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         cli.parse(argc, argv);
         if (!size.empty()) {
             options.size = parseSize(size);
-            if (!options.size || options.size->x < 120 || options.size->y < 120 || options.size->x > 16384 ||
-                options.size->y > 16384)
-                throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, each from 120 to 16384, got '" +
-                                                         size + "'");
+            auto fits = [](int side) { return side >= minimumWindowSide && side <= maximumWindowSide; };
+            if (!options.size || !fits(options.size->x) || !fits(options.size->y))
+                throw CLI::ValidationError(
+                    "--size", "expected WIDTHxHEIGHT, each from " + std::to_string(minimumWindowSide) +
+                                  " to " + std::to_string(maximumWindowSide) + ", got '" + size + "'");
         }
         if (!seed.empty()) {
             std::uint64_t value = 0;

@@ -52,7 +52,7 @@ public:
 
     FrameCounters counters() const;
 
-    static constexpr std::size_t textBudgetBytes = 24u << 20;
+    static constexpr std::size_t textBudgetBytes = 8u << 20;
 
 private:
     struct Planned {

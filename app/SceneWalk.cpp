@@ -29,6 +29,13 @@ bool isWorldObject(const engine::Object& object) {
     return false;
 }
 
+// Stable and allocation-free (std::stable_sort takes a buffer every call); the lists are a few long.
+template <class T, class Less> void insertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j)
+            std::swap(items[j], items[j - 1]);
+}
+
 } // namespace
 
 void SceneWalk::clear() {
@@ -51,9 +58,9 @@ void SceneWalk::collect(const engine::Runtime& runtime) {
     for (const auto& object : runtime.objects())
         if (!object->parent())
             visit(*object, identity, false, false);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const ScreenCanvas& a, const ScreenCanvas& b) {
+    insertionSort(cameras,
+                  [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    insertionSort(canvases, [](const ScreenCanvas& a, const ScreenCanvas& b) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
 }

@@ -80,7 +80,14 @@ ShapeAtlas::ShapeAtlas(GlslDialect dialect)
         glGenFramebuffers(1, &msaaFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        const bool multisampled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, largestSide, largestSide);
+        glGenFramebuffers(1, &resolveFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        if (!multisampled || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             samples_ = 0;
     }
     pages_.reserve(pageCount);
@@ -91,10 +98,12 @@ ShapeAtlas::~ShapeAtlas() {
         glDeleteFramebuffers(1, &page.framebuffer);
         glDeleteTextures(1, &page.texture);
     }
-    if (msaaFramebuffer_)
-        glDeleteFramebuffers(1, &msaaFramebuffer_);
-    if (msaaColor_)
-        glDeleteRenderbuffers(1, &msaaColor_);
+    for (GLuint framebuffer : {msaaFramebuffer_, resolveFramebuffer_})
+        if (framebuffer)
+            glDeleteFramebuffers(1, &framebuffer);
+    for (GLuint renderbuffer : {msaaColor_, resolveColor_})
+        if (renderbuffer)
+            glDeleteRenderbuffers(1, &renderbuffer);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -109,6 +118,7 @@ void ShapeAtlas::beginFrame() {
     ++frame_;
     rendersThisFrame_ = 0;
     std::erase_if(wanted_, [this](const Wanted& w) { return w.lastFrame + 1 < frame_; });
+    measurePending();
 }
 
 const ShapeAtlas::Entry* ShapeAtlas::lookup(const Key& key) {
@@ -119,12 +129,12 @@ const ShapeAtlas::Entry* ShapeAtlas::lookup(const Key& key) {
     return &found->second;
 }
 
-const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& key) {
+const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& key, bool measure) {
     if (rendersThisFrame_ >= rendersPerFrame)
         return nullptr;
     ++rendersThisFrame_;
     batch.flush();
-    const Entry entry = render(key);
+    const Entry entry = render(key, measure);
     batch.reapply();
     if (entry.page < 0)
         return nullptr;
@@ -144,7 +154,11 @@ bool ShapeAtlas::settled(const Key& key) {
             return w.frames >= restFrames;
         }
     wanted_.push_back({key, frame_, 1});
-    return restFrames <= 1;
+    // A shape seen for the first time has no size history to be on the move from: most first
+    // appear where they stay (a board being laid out), and one rendering then serves.
+    const bool firstOfItsShape = std::none_of(
+        entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first.shape == key.shape; });
+    return firstOfItsShape || restFrames <= 1;
 }
 
 ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape, glm::vec2 pixels,
@@ -155,17 +169,45 @@ ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape,
         if (const Entry* e = lookup(exactKey))
             return {e->picture, true};
         if (settled(exactKey))
-            if (const Entry* e = renderEntry(batch, exactKey))
+            if (const Entry* e = renderEntry(batch, exactKey, true))
                 return {e->picture, true};
     }
     const glm::ivec2 rounded = quantise(pixels);
     const Key roundedKey{&shape, rounded.x, rounded.y};
     const Entry* e = lookup(roundedKey);
+    // On the move (a block shrinking away, a glow swelling), a picture of the same shape at a
+    // nearby size, scaled, looks the same and saves rendering a new one for every size it passes.
     if (!e)
-        e = renderEntry(batch, roundedKey);
+        e = nearPicture(shape, exact);
     if (!e)
-        return {{0, {}, {}}, false};
-    return {e->picture, rounded == exact};
+        e = renderEntry(batch, roundedKey, false);
+    if (!e)
+        return {{0, {}, {}, {}}, false};
+    return {e->picture, glm::ivec2(e->picture.size) == exact};
+}
+
+const ShapeAtlas::Entry* ShapeAtlas::nearPicture(const art::Shape& shape, glm::ivec2 wanted) {
+    // Closest in size, preferring one at least as large (scaling down loses nothing).
+    const Entry* best = nullptr;
+    float bestScore = 0;
+    for (const auto& [key, entry] : entries_) {
+        if (key.shape != &shape)
+            continue;
+        const float ratio = std::min(static_cast<float>(key.width) / static_cast<float>(wanted.x),
+                                     static_cast<float>(key.height) / static_cast<float>(wanted.y));
+        const float most = std::max(static_cast<float>(key.width) / static_cast<float>(wanted.x),
+                                    static_cast<float>(key.height) / static_cast<float>(wanted.y));
+        if (ratio < 1 / maximumUpscale || most > maximumDownscale)
+            continue;
+        const float score = ratio >= 1 ? most : 2 * maximumDownscale + 1 / ratio;
+        if (!best || score < bestScore) {
+            best = &entry;
+            bestScore = score;
+        }
+    }
+    if (best)
+        pages_[static_cast<std::size_t>(best->page)].lastUsed = frame_;
+    return best;
 }
 
 ShapeAtlas::Place ShapeAtlas::placeFor(glm::ivec2 size) {
@@ -202,7 +244,7 @@ ShapeAtlas::Place ShapeAtlas::placeFor(glm::ivec2 size) {
     return {-1, {}};
 }
 
-ShapeAtlas::Entry ShapeAtlas::render(const Key& key) {
+ShapeAtlas::Entry ShapeAtlas::render(const Key& key, bool measure) {
     const glm::ivec2 size{key.width, key.height};
     const glm::ivec2 padded = size + 2 * padding;
     const SavedTarget saved;
@@ -231,7 +273,12 @@ ShapeAtlas::Entry ShapeAtlas::render(const Key& key) {
         glClear(GL_COLOR_BUFFER_BIT);
         drawShape(*key.shape);
         glDisable(GL_SCISSOR_TEST);
+        // OpenGL ES resolves samples only onto the same rectangle, so through a buffer of the
+        // picture's own size, and from there onto its place in the page.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, page.framebuffer);
         glBlitFramebuffer(0, 0, size.x, size.y, inner.x, inner.y, inner.x + size.x, inner.y + size.y,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -242,19 +289,41 @@ ShapeAtlas::Entry ShapeAtlas::render(const Key& key) {
     }
     ++rendered_;
     const float side = static_cast<float>(pageSide);
-    // The shape's visible corners, grown by a texel for the smoothed edge.
-    glm::vec2 lo(1), hi(0);
-    for (std::size_t i = 0; i < key.shape->positions.size(); ++i)
-        if (key.shape->colors[i].a > 0.0f) {
-            lo = glm::min(lo, key.shape->positions[i] + 0.5f);
-            hi = glm::max(hi, key.shape->positions[i] + 0.5f);
-        }
-    const glm::vec2 texel = 1.0f / glm::vec2(size);
-    lo = glm::clamp(glm::floor((lo - texel) * glm::vec2(size)) * texel, glm::vec2(0), glm::vec2(1));
-    hi = glm::clamp(glm::ceil((hi + texel) * glm::vec2(size)) * texel, glm::vec2(0), glm::vec2(1));
-    if (hi.x <= lo.x || hi.y <= lo.y)
-        lo = hi = glm::vec2(0);
-    return {place.page, {page.texture, glm::vec2(inner) / side, glm::vec2(inner + size) / side, lo, hi}};
+    Picture picture{page.texture, glm::vec2(inner) / side, glm::vec2(inner + size) / side, size, {}};
+    // Until measured, the whole square counts as shown and nothing as hiding what is under it.
+    picture.coverage.usedMin = {0, 0};
+    picture.coverage.usedMax = {1, 1};
+    if (measure)
+        toMeasure_.push_back(key);
+    return {place.page, picture};
+}
+
+void ShapeAtlas::measurePending() {
+    // Reading back waits for the rasteriser; at the start of a frame it has finished the last one
+    // (the swap saw to it), so the read costs no stall. Pictures made for a passing size are
+    // never read: they soon give way to others.
+    int measured = 0;
+    while (!toMeasure_.empty() && measured < measuresPerFrame) {
+        const Key key = toMeasure_.back();
+        toMeasure_.pop_back();
+        auto found = entries_.find(key);
+        if (found == entries_.end())
+            continue;
+        Picture& picture = found->second.picture;
+        const glm::ivec2 size{key.width, key.height};
+        const glm::ivec2 corner{static_cast<int>(std::lround(picture.uvMin.x * pageSide)),
+                                static_cast<int>(std::lround(picture.uvMin.y * pageSide))};
+        readback_.resize(static_cast<std::size_t>(size.x * size.y * 4));
+        GLint previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                          pages_[static_cast<std::size_t>(found->second.page)].framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(corner.x, corner.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+        picture.coverage = measureCoverage(readback_, size);
+        ++measured;
+    }
 }
 
 void ShapeAtlas::drawShape(const art::Shape& shape) {

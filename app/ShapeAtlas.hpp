@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PictureCoverage.hpp"
 #include "app/ShaderProgram.hpp"
 #include "app/ShelfPacker.hpp"
 #include "app/SpriteBatch.hpp"
@@ -34,10 +35,10 @@ public:
         GLuint texture;
         glm::vec2 uvMin; // bottom left
         glm::vec2 uvMax; // top right
-        // Where the shape has anything to show, in 0..1 of the picture: drawing only that part
-        // spares the rasteriser the transparent margin.
-        glm::vec2 usedMin{0};
-        glm::vec2 usedMax{1};
+        glm::vec2 size;  // pixels
+        // Where the picture shows anything (drawing only that part spares the rasteriser the
+        // clear margin) and where it hides what lies under it.
+        PictureCoverage coverage;
     };
 
     struct Lookup {
@@ -54,10 +55,15 @@ public:
     static glm::ivec2 quantise(glm::vec2 pixels);
     static glm::ivec2 exactSize(glm::vec2 pixels);
     static constexpr int largestSide = 320;
-    static constexpr int pageSide = 1024;
-    static constexpr int pageCount = 3;
+    static constexpr int pageSide = 512;
+    static constexpr int pageCount = 4;
     // Asked for at one size this many frames running, a picture counts as at rest.
     static constexpr int restFrames = 3;
+    // How far a picture on the move may be scaled from the size it was rendered at.
+    static constexpr float maximumDownscale = 2.0f;
+    static constexpr float maximumUpscale = 1.5f;
+    // Pictures read back per frame, to learn where they show and where they hide what lies under.
+    static constexpr int measuresPerFrame = 8;
     // New pictures rendered per frame at most (beyond that, triangles), so no frame stalls.
     static constexpr int rendersPerFrame = 6;
 
@@ -99,9 +105,11 @@ private:
     };
 
     const Entry* lookup(const Key& key);
-    const Entry* renderEntry(SpriteBatch& batch, const Key& key);
+    const Entry* renderEntry(SpriteBatch& batch, const Key& key, bool measure);
+    const Entry* nearPicture(const art::Shape& shape, glm::ivec2 wanted);
     bool settled(const Key& key);
-    Entry render(const Key& key);
+    Entry render(const Key& key, bool measure);
+    void measurePending();
     Place placeFor(glm::ivec2 size);
     void drawShape(const art::Shape& shape);
 
@@ -109,11 +117,14 @@ private:
     GLint viewProjection_ = -1;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     GLuint msaaFramebuffer_ = 0, msaaColor_ = 0;
+    GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;
     int samples_ = 0;
     std::vector<Page> pages_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<Wanted> wanted_;
+    std::vector<Key> toMeasure_;
     std::vector<BatchVertex> scratch_;
+    std::vector<std::uint8_t> readback_;
     std::uint64_t frame_ = 0;
     int rendersThisFrame_ = 0;
     std::size_t rendered_ = 0;

@@ -30,43 +30,77 @@ constexpr float planeTolerance = 1e-3f;
 
 } // namespace
 
-bool ShapeEmitter::emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskClip* mask) {
+int subtractRect(const UnitRect& area, const UnitRect& hole, std::array<UnitRect, 4>& out) {
+    const UnitRect cut{glm::max(area.min, hole.min), glm::min(area.max, hole.max)};
+    if (cut.empty()) {
+        out[0] = area;
+        return 1;
+    }
+    int count = 0;
+    auto add = [&](UnitRect r) {
+        if (!r.empty())
+            out[static_cast<std::size_t>(count++)] = r;
+    };
+    add({area.min, {area.max.x, cut.min.y}});
+    add({{area.min.x, cut.max.y}, area.max});
+    add({{area.min.x, cut.min.y}, {cut.min.x, cut.max.y}});
+    add({{cut.max.x, cut.min.y}, {area.max.x, cut.max.y}});
+    return count;
+}
+
+ShapeEmitter::Prepared ShapeEmitter::prepare(SpriteBatch& batch, const ShapeDraw& draw) {
+    Prepared prepared{draw};
+    if (!draw.shape || draw.shape->indices.size() / 3 < atlasMinimumTriangles || draw.color.a <= 0.0f)
+        return prepared;
+    const glm::vec2 pixels = glm::abs(draw.hi - draw.lo) * draw.pixelsPerUnit;
+    const glm::ivec2 rounded = ShapeAtlas::quantise(pixels);
+    if (rounded.x < 2 || rounded.y < 2 || rounded.x > ShapeAtlas::largestSide ||
+        rounded.y > ShapeAtlas::largestSide)
+        return prepared;
+    const ShapeAtlas::Lookup found = atlas_.find(batch, *draw.shape, pixels, draw.pixelAligned);
+    prepared.picture = found.picture;
+    prepared.exact = found.exact && draw.pixelAligned;
+    return prepared;
+}
+
+bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const MaskClip* mask,
+                        const UnitRect* hole) {
+    const ShapeDraw& draw = prepared.draw;
     if (draw.fill.coverage == FillShape::Coverage::None || draw.color.a <= 0.0f)
         return true;
-    ShapeAtlas::Picture picture{0, {}, {}};
-    bool exact = false;
-    if (draw.shape && draw.shape->indices.size() / 3 >= atlasMinimumTriangles) {
-        const glm::vec2 pixels = glm::abs(draw.hi - draw.lo) * draw.pixelsPerUnit;
-        const glm::ivec2 rounded = ShapeAtlas::quantise(pixels);
-        if (rounded.x >= 2 && rounded.y >= 2 && rounded.x <= ShapeAtlas::largestSide &&
-            rounded.y <= ShapeAtlas::largestSide) {
-            const ShapeAtlas::Lookup found = atlas_.find(batch, *draw.shape, pixels, draw.pixelAligned);
-            picture = found.picture;
-            exact = found.exact && draw.pixelAligned;
-        }
-    }
+    const ShapeAtlas::Picture& picture = prepared.picture;
     BatchState state = draw.state;
     state.texture = picture.texture;
-    state.smooth = !exact;
-
+    state.smooth = !prepared.exact;
     const bool simple = !mask && draw.fill.coverage == FillShape::Coverage::All;
     const glm::vec2 size = draw.hi - draw.lo;
     auto place = [&](glm::vec2 unit) {
         return glm::vec3(draw.frame * glm::vec4(draw.lo + unit * size, 0, 1));
     };
-    if (simple && picture.texture) {
-        batch.setState(state);
-        const std::uint32_t color = packColor(draw.color);
-        SpriteBatch::Span span = batch.allocate(4, 6);
-        for (std::size_t i = 0; i < 4; ++i) {
-            const glm::vec2 unit = glm::mix(picture.usedMin, picture.usedMax, unitCorners[i]);
-            span.vertices[i] = {place(unit), color, glm::mix(picture.uvMin, picture.uvMax, unit)};
+
+    if (picture.texture) {
+        const UnitRect used{picture.coverage.usedMin, picture.coverage.usedMax};
+        std::array<UnitRect, 4> rects;
+        const int count = hole ? subtractRect(used, *hole, rects) : 1;
+        if (!hole)
+            rects[0] = used;
+        if (simple) {
+            batch.setState(state);
+            const std::uint32_t color = packColor(draw.color);
+            for (int r = 0; r < count; ++r) {
+                const UnitRect& rect = rects[static_cast<std::size_t>(r)];
+                SpriteBatch::Span span = batch.allocate(4, 6);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const glm::vec2 unit = glm::mix(rect.min, rect.max, unitCorners[i]);
+                    span.vertices[i] = {place(unit), color, glm::mix(picture.uvMin, picture.uvMax, unit)};
+                }
+                for (std::size_t i = 0; i < 6; ++i)
+                    span.indices[i] = span.base + quadIndices[i];
+            }
+            return true;
         }
-        for (std::size_t i = 0; i < 6; ++i)
-            span.indices[i] = span.base + quadIndices[i];
-        return true;
-    }
-    if (simple && draw.shape) {
+        pictureTriangles(prepared, std::span<const UnitRect>(rects.data(), static_cast<std::size_t>(count)));
+    } else if (simple && draw.shape) {
         batch.setState(state);
         const art::Shape& shape = *draw.shape;
         SpriteBatch::Span span = batch.allocate(shape.positions.size(), shape.indices.size());
@@ -76,8 +110,10 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskCli
         for (std::size_t i = 0; i < shape.indices.size(); ++i)
             span.indices[i] = span.base + shape.indices[i];
         return true;
+    } else {
+        shapeTriangles(draw);
     }
-    unitTriangles(draw, picture.texture ? &picture : nullptr);
+    applyFill(draw.fill);
     if (!toWorld(draw, mask))
         return false;
     batch.setState(state);
@@ -85,27 +121,36 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskCli
     return true;
 }
 
-void ShapeEmitter::unitTriangles(const ShapeDraw& draw, const ShapeAtlas::Picture* picture) {
+void ShapeEmitter::shapeTriangles(const ShapeDraw& draw) {
     triangles_.clear();
-    if (picture || !draw.shape) {
-        for (std::uint32_t index : quadIndices) {
-            const glm::vec2 unit = picture ? glm::mix(picture->usedMin, picture->usedMax, unitCorners[index])
-                                           : unitCorners[index];
-            triangles_.push_back(
-                {unit, draw.color, picture ? glm::mix(picture->uvMin, picture->uvMax, unit) : glm::vec2(0)});
-        }
-    } else {
-        const art::Shape& shape = *draw.shape;
-        for (std::uint32_t index : shape.indices)
-            triangles_.push_back({shape.positions[index] + 0.5f, shape.colors[index] * draw.color, {0, 0}});
+    if (!draw.shape) {
+        for (std::uint32_t index : quadIndices)
+            triangles_.push_back({unitCorners[index], draw.color, {0, 0}});
+        return;
     }
-    if (draw.fill.coverage != FillShape::Coverage::Regions)
+    const art::Shape& shape = *draw.shape;
+    for (std::uint32_t index : shape.indices)
+        triangles_.push_back({shape.positions[index] + 0.5f, shape.colors[index] * draw.color, {0, 0}});
+}
+
+void ShapeEmitter::pictureTriangles(const Prepared& prepared, std::span<const UnitRect> rects) {
+    triangles_.clear();
+    const ShapeAtlas::Picture& picture = prepared.picture;
+    for (const UnitRect& rect : rects)
+        for (std::uint32_t index : quadIndices) {
+            const glm::vec2 unit = glm::mix(rect.min, rect.max, unitCorners[index]);
+            triangles_.push_back({unit, prepared.draw.color, glm::mix(picture.uvMin, picture.uvMax, unit)});
+        }
+}
+
+void ShapeEmitter::applyFill(const FillShape& fill) {
+    if (fill.coverage != FillShape::Coverage::Regions)
         return;
     clipped_.clear();
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3)
-        for (int r = 0; r < draw.fill.regionCount; ++r)
+        for (int r = 0; r < fill.regionCount; ++r)
             clipTriangle({triangles_[t], triangles_[t + 1], triangles_[t + 2]},
-                         draw.fill.regions[static_cast<std::size_t>(r)], clipped_);
+                         fill.regions[static_cast<std::size_t>(r)], clipped_);
     triangles_.swap(clipped_);
 }
 

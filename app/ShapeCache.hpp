@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,21 +52,43 @@ struct ShapeDraw {
     BatchState state;           // depth, mask and blend to draw with
 };
 
+// A rectangle in the unit square of a picture (0..1 from its bottom left).
+struct UnitRect {
+    glm::vec2 min{0};
+    glm::vec2 max{0};
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
+};
+
 // Turns pictures into batched triangles: detailed shapes as one quad textured from the atlas,
 // simple ones (and plain rectangles) as their own few triangles.
 class ShapeEmitter {
 public:
     explicit ShapeEmitter(ShapeAtlas& atlas) : atlas_(atlas) {}
 
+    // A picture with its atlas texture looked up (null for one drawn as triangles).
+    struct Prepared {
+        ShapeDraw draw;
+        ShapeAtlas::Picture picture{0, {}, {}, {}};
+        bool exact = false;
+    };
+    Prepared prepare(SpriteBatch& batch, const ShapeDraw& draw);
+
     // With a mask, only the part inside it is drawn; returns false (drawing nothing) when the
-    // picture does not lie in the mask's plane, so the caller can fall back to the stencil.
-    bool emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskClip* mask = nullptr);
+    // picture does not lie in the mask's plane, so the caller can fall back to the stencil. A
+    // hole leaves out a part of a textured picture that something drawn later covers anyway.
+    bool emit(SpriteBatch& batch, const Prepared& prepared, const MaskClip* mask = nullptr,
+              const UnitRect* hole = nullptr);
+    bool emit(SpriteBatch& batch, const ShapeDraw& draw, const MaskClip* mask = nullptr) {
+        return emit(batch, prepare(batch, draw), mask);
+    }
 
     // Shapes with fewer triangles cost less drawn directly than as a texture.
-    static constexpr std::size_t atlasMinimumTriangles = 8;
+    static constexpr std::size_t atlasMinimumTriangles = 32;
 
 private:
-    void unitTriangles(const ShapeDraw& draw, const ShapeAtlas::Picture* picture);
+    void shapeTriangles(const ShapeDraw& draw);
+    void pictureTriangles(const Prepared& prepared, std::span<const UnitRect> rects);
+    void applyFill(const FillShape& fill);
     bool toWorld(const ShapeDraw& draw, const MaskClip* mask);
     void push(SpriteBatch& batch);
 
@@ -73,5 +97,8 @@ private:
     std::vector<FillVertex> clipped_;
     std::vector<glm::vec3> world_;
 };
+
+// The parts of `area` outside `hole`: up to four rectangles (below, above, left, right).
+int subtractRect(const UnitRect& area, const UnitRect& hole, std::array<UnitRect, 4>& out);
 
 } // namespace app

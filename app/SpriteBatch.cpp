@@ -152,6 +152,12 @@ void SpriteBatch::flush() {
         vertices_.clear();
         return;
     }
+    // Bound again here, not only when the state changed: a text rendered on a cache miss while
+    // this batch was filling has bound its own new texture in between.
+    if (state_.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, state_.texture);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),

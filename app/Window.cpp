@@ -62,8 +62,10 @@ Window::Window(const WindowState& state) : windowedSize_(state.width, state.heig
         throw std::runtime_error(std::string("no window with OpenGL 3.3 or OpenGL ES 3.0 could be opened: ") +
                                  SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 135, 240);
-    // Adaptive vsync first (a late frame tears instead of halving the rate), then plain vsync.
-    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    // Adaptive vsync first (a late frame tears instead of halving the rate), then plain vsync; the
+    // game paces itself as well, for displays where neither waits.
+    if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
         renderer_ = name;
 }

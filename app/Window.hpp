@@ -25,8 +25,6 @@ public:
     glm::ivec2 drawableSize() const;
     GlslDialect dialect() const { return dialect_; }
     const std::string& rendererName() const { return renderer_; }
-    // Whether the swap waits for the display (it may still not, as on a virtual display).
-    bool hasVsync() const { return vsync_; }
 
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
@@ -45,7 +43,6 @@ private:
     void* context_ = nullptr;
     GlslDialect dialect_ = GlslDialect::Desktop330;
     std::string renderer_;
-    bool vsync_ = false;
     glm::ivec2 windowedSize_{540, 960};
 };
 

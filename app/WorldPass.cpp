@@ -1,7 +1,8 @@
 #include "app/WorldPass.hpp"
 
-#include "app/WorldUiLayout.hpp"
+#include "app/UiLayout.hpp"
 #include "engine/Object.hpp"
+#include "engine/Runtime.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,8 @@ WorldPass::WorldPass(SpriteBatch& batch, ShapeCache& shapes, ShapeAtlas& atlas, 
                      const ParticleSystem& particles)
     : batch_(batch), shapes_(shapes), emitter_(atlas), text_(text), particles_(particles) {
     drawables_.reserve(512);
+    sprites_.reserve(512);
+    planes_.reserve(512);
     lineVertices_.reserve(512);
     lineIndices_.reserve(1024);
 }
@@ -50,10 +53,17 @@ void WorldPass::draw(const SceneWalk& walk, const CameraView& view, bool depthTe
     batch_.begin(view.viewProjection);
     prepareMasks(walk, view);
     sort(walk, view);
+    sprites_.clear();
+    for (Drawable& d : drawables_)
+        if (d.kind == Kind::Sprite) {
+            prepareSprite(walk.sprites[d.index], view);
+            d.prepared = static_cast<std::uint32_t>(sprites_.size() - 1);
+        }
+    findCoveredParts(view);
     for (const Drawable& d : drawables_) {
         switch (d.kind) {
         case Kind::Sprite:
-            drawSprite(walk.sprites[d.index], view);
+            drawSprite(sprites_[d.prepared]);
             break;
         case Kind::Line:
             drawLine(walk.polylines[d.index]);
@@ -104,6 +114,10 @@ void WorldPass::prepareMasks(const SceneWalk& walk, const CameraView& view) {
         cut_.fromMask = only->world;
         cut_.toMask = glm::inverse(only->world);
         cut_.region = rectangleRegion(only->component->size * 0.5f);
+        const glm::vec2 half = only->component->size * 0.5f;
+        const glm::vec2 a = onScreenPlane(glm::vec3(only->world * glm::vec4(-half, 0, 1)), view);
+        const glm::vec2 b = onScreenPlane(glm::vec3(only->world * glm::vec4(half, 0, 1)), view);
+        cutOnScreen_ = {glm::min(a, b), glm::max(a, b)};
         return;
     }
     maskMode_ = MaskMode::Stencil;
@@ -145,20 +159,22 @@ void WorldPass::sort(const SceneWalk& walk, const CameraView& view) {
     });
 }
 
-void WorldPass::drawSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, const CameraView& view) {
+void WorldPass::prepareSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, const CameraView& view) {
     const engine::SpriteRenderer& sprite = *item.component;
+    PreparedSprite& p = sprites_.emplace_back();
     ShapeDraw draw;
     draw.state = base_;
-    const MaskClip* cut = nullptr;
     if (sprite.maskInteraction != engine::MaskInteraction::None) {
-        if (maskMode_ == MaskMode::None &&
-            sprite.maskInteraction == engine::MaskInteraction::VisibleInsideMask)
-            return; // no mask in view: a sprite shown only inside one has nowhere to show
+        // No mask in view: a sprite shown only inside one has nowhere to show.
+        p.shown = !(maskMode_ == MaskMode::None &&
+                    sprite.maskInteraction == engine::MaskInteraction::VisibleInsideMask);
         if (maskMode_ == MaskMode::Stencil)
             draw.state.mask = maskTestFor(sprite.maskInteraction);
         if (maskMode_ == MaskMode::Cut)
-            cut = &cut_;
+            p.cut = &cut_;
     }
+    if (!p.shown)
+        return;
     draw.shape = shapes_.find(sprite.sprite);
     draw.hi = sprite.size * 0.5f;
     draw.lo = -draw.hi;
@@ -166,10 +182,72 @@ void WorldPass::drawSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, 
     draw.color = toVec4(sprite.color);
     draw.pixelsPerUnit = pixelsPerUnit(item.world, view);
     draw.pixelAligned = pixelAligned(item.world, view);
+    p.prepared = emitter_.prepare(batch_, draw);
+}
+
+glm::vec2 WorldPass::onScreenPlane(const glm::vec3& world, const CameraView& view) const {
+    return {glm::dot(world, view.right), glm::dot(world, view.up)};
+}
+
+void WorldPass::findCoveredParts(const CameraView& view) {
+    // Only where later art hides earlier art for certain: flat views without depth or stencil,
+    // pictures square to the screen.
+    if (base_.depthTest || maskMode_ == MaskMode::Stencil || !view.camera->orthographic)
+        return;
+    planes_.clear();
+    for (const PreparedSprite& p : sprites_) {
+        Plane plane;
+        const ShapeDraw& d = p.prepared.draw;
+        if (p.shown && p.prepared.picture.texture && d.pixelAligned) {
+            const glm::vec2 size = d.hi - d.lo;
+            auto at = [&](glm::vec2 unit) {
+                return onScreenPlane(glm::vec3(d.frame * glm::vec4(d.lo + unit * size, 0, 1)), view);
+            };
+            plane.full = {at({0, 0}), at({1, 1})};
+            const PictureCoverage& c = p.prepared.picture.coverage;
+            if (c.hasOpaque() && d.color.a >= 0.999f && d.state.blend == BlendMode::Alpha) {
+                plane.hiding = {at(c.opaqueMin), at(c.opaqueMax)};
+                if (p.cut)
+                    plane.hiding = {glm::max(plane.hiding.min, cutOnScreen_.min),
+                                    glm::min(plane.hiding.max, cutOnScreen_.max)};
+            }
+        }
+        planes_.push_back(plane);
+    }
+    // Each picture leaves out the largest part of it that one picture drawn after it hides.
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        const UnitRect& full = planes_[i].full;
+        if (full.empty())
+            continue;
+        float best = 0;
+        UnitRect hidden;
+        for (std::size_t j = i + 1; j < sprites_.size(); ++j) {
+            const UnitRect& h = planes_[j].hiding;
+            const UnitRect overlap{glm::max(full.min, h.min), glm::min(full.max, h.max)};
+            if (overlap.empty())
+                continue;
+            const glm::vec2 extent = overlap.max - overlap.min;
+            if (extent.x * extent.y > best) {
+                best = extent.x * extent.y;
+                hidden = overlap;
+            }
+        }
+        if (best > 0) {
+            const glm::vec2 size = full.max - full.min;
+            sprites_[i].hole = {(hidden.min - full.min) / size, (hidden.max - full.min) / size};
+            sprites_[i].hasHole = true;
+        }
+    }
+}
+
+void WorldPass::drawSprite(const PreparedSprite& p) {
+    if (!p.shown)
+        return;
+    const UnitRect* hole = p.hasHole ? &p.hole : nullptr;
     // A sprite that leaves the mask's plane (turned in 3D) is shown whole: rare, and better seen
     // than lost.
-    if (!emitter_.emit(batch_, draw, cut))
-        emitter_.emit(batch_, draw);
+    if (!emitter_.emit(batch_, p.prepared, p.cut, hole))
+        emitter_.emit(batch_, p.prepared, nullptr, hole);
 }
 
 void WorldPass::drawLine(const SceneWalk::Item<engine::Polyline>& item) {
@@ -195,57 +273,51 @@ void WorldPass::drawInterface(const SceneWalk::WorldUiRoot& root, const CameraVi
     glm::mat4 frame = root.world;
     if (glm::dot(glm::vec3(frame[0]), view.right) < 0)
         frame[0] = -frame[0];
-    drawInterfaceElement(*root.object, root, frame, view, 1.0f, 1.0f);
+    // Canvas groups above the tree (a block face fading out) fade its labels too.
+    const engine::Object* above = root.object->parent();
+    const float alpha = above ? root.object->runtime().ui().groupAlpha(*above) : 1.0f;
+    drawInterfaceElement(*root.object, worldRootRect(*root.object), frame, view, alpha);
 }
 
-void WorldPass::drawInterfaceElement(const engine::Object& element, const SceneWalk::WorldUiRoot& root,
-                                     const glm::mat4& frame, const CameraView& view, float alpha,
-                                     float scale) {
+void WorldPass::drawInterfaceElement(const engine::Object& element, const engine::Rect& rect,
+                                     const glm::mat4& frame, const CameraView& view, float alpha) {
     if (!element.activeSelf())
         return;
     if (const auto* group = element.get<engine::CanvasGroup>())
         alpha *= group->alpha;
     if (alpha <= 0.0f)
         return;
-    if (&element != root.object)
-        scale *= element.transform.localScale.y;
-    const auto* image = element.get<engine::Image>();
-    const auto* text = element.get<engine::Text>();
-    if ((image && image->enabled()) || (text && text->enabled())) {
-        const engine::Rect rect = worldUiRect(element, *root.object);
-        if (image && image->enabled()) {
-            ShapeDraw draw;
-            draw.shape = shapes_.find(image->sprite);
-            draw.lo = rect.min;
-            draw.hi = rect.max;
-            draw.frame = frame;
-            draw.color = toVec4(image->color);
-            if (const auto* button = element.get<engine::Button>())
-                draw.color *= toVec4(button->tint());
-            draw.color.a *= alpha;
-            draw.fill = fillShape(image->fillMethod, image->fillAmount);
-            draw.pixelsPerUnit = pixelsPerUnit(frame, view);
-            draw.pixelAligned = pixelAligned(frame, view);
-            draw.state = base_;
-            emitter_.emit(batch_, draw);
-        }
-        if (text && text->enabled() && !text->text.empty()) {
-            const float unitPixels =
-                glm::length(glm::vec3(frame[0])) * view.pixelsPerUnit(view.distanceTo(glm::vec3(frame[3])));
-            const float wanted = text->fontSize * scale * unitPixels;
-            const int pixels = TextEmitter::quantisedPixelSize(wanted);
-            TextPlacement placement{rect.min,    rect.max,
-                                    frame,       text->fontSize * scale / static_cast<float>(pixels),
-                                    text->align, false};
-            glm::vec4 color = toVec4(text->color);
-            color.a *= alpha;
-            text_.emit(batch_, base_, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
-                       placement, color);
-        }
+    if (const auto* image = element.get<engine::Image>(); image && image->enabled()) {
+        ShapeDraw draw;
+        draw.shape = shapes_.find(image->sprite);
+        draw.lo = rect.min;
+        draw.hi = rect.max;
+        draw.frame = frame;
+        draw.color = toVec4(image->color);
+        if (const auto* button = element.get<engine::Button>())
+            draw.color *= toVec4(button->tint());
+        draw.color.a *= alpha;
+        draw.fill = fillShape(image->fillMethod, image->fillAmount);
+        draw.pixelsPerUnit = pixelsPerUnit(frame, view);
+        draw.pixelAligned = pixelAligned(frame, view);
+        draw.state = base_;
+        emitter_.emit(batch_, draw);
     }
-    for (const engine::Object* child : element.children())
-        if (isInterfaceElement(*child))
-            drawInterfaceElement(*child, root, frame, view, alpha, scale);
+    if (const auto* text = element.get<engine::Text>(); text && text->enabled() && !text->text.empty()) {
+        const float onScreen = text->fontSize * pixelsPerUnit(frame, view).y;
+        const int pixels = TextEmitter::quantisedPixelSize(onScreen);
+        TextPlacement placement{rect.min,    rect.max, frame, text->fontSize / static_cast<float>(pixels),
+                                text->align, false};
+        glm::vec4 color = toVec4(text->color);
+        color.a *= alpha;
+        text_.emit(batch_, base_, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
+                   placement, color);
+    }
+    for (const engine::Object* child : element.children()) {
+        const auto* r = child->get<engine::UiRect>();
+        const engine::Rect childRect = r ? placeInParent(rect, *r, 1.0f) : rect;
+        drawInterfaceElement(*child, childRect, elementFrame(frame, childRect, *child), view, alpha);
+    }
 }
 
 void WorldPass::drawParticles(const CameraView& view) {

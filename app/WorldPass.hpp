@@ -30,7 +30,19 @@ private:
         float depth;
         std::uint32_t order;
         Kind kind;
-        std::uint32_t index;
+        std::uint32_t index;    // into the walk's list of its kind
+        std::uint32_t prepared; // sprites: into sprites_
+    };
+    struct PreparedSprite {
+        ShapeEmitter::Prepared prepared;
+        const MaskClip* cut = nullptr;
+        bool shown = true;
+        bool hasHole = false;
+        UnitRect hole; // the part a later picture hides, in this one's unit square
+    };
+    struct Plane {
+        UnitRect full;   // the sprite's whole rectangle, on the screen's plane
+        UnitRect hiding; // where it is fully opaque (empty: nowhere)
     };
 
     enum class MaskMode { None, Cut, Stencil };
@@ -39,11 +51,16 @@ private:
     bool pixelAligned(const glm::mat4& frame, const CameraView& view) const;
     void sort(const SceneWalk& walk, const CameraView& view);
     glm::vec2 pixelsPerUnit(const glm::mat4& frame, const CameraView& view) const;
-    void drawSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, const CameraView& view);
+    void prepareSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, const CameraView& view);
+    glm::vec2 onScreenPlane(const glm::vec3& world, const CameraView& view) const;
+    // Finds, for every picture, the part that a fully opaque picture drawn after it hides, so the
+    // rasteriser does not fill those pixels twice (a board cell under its block).
+    void findCoveredParts(const CameraView& view);
+    void drawSprite(const PreparedSprite& sprite);
     void drawLine(const SceneWalk::Item<engine::Polyline>& item);
     void drawInterface(const SceneWalk::WorldUiRoot& root, const CameraView& view);
-    void drawInterfaceElement(const engine::Object& element, const SceneWalk::WorldUiRoot& root,
-                              const glm::mat4& frame, const CameraView& view, float alpha, float scale);
+    void drawInterfaceElement(const engine::Object& element, const engine::Rect& rect, const glm::mat4& frame,
+                              const CameraView& view, float alpha);
     void drawParticles(const CameraView& view);
     void drawTextMeshes(const SceneWalk& walk, const CameraView& view);
 
@@ -55,6 +72,9 @@ private:
     BatchState base_;
     MaskMode maskMode_ = MaskMode::None;
     MaskClip cut_;
+    UnitRect cutOnScreen_; // the cut's rectangle on the screen's plane
+    std::vector<PreparedSprite> sprites_;
+    std::vector<Plane> planes_;
     std::vector<Drawable> drawables_;
     std::vector<LineVertex> lineVertices_;
     std::vector<std::uint32_t> lineIndices_;
