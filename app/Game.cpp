@@ -54,6 +54,7 @@ struct BenchTotals {
     double firstFrameSeconds = 0;
     double cpuStart = 0;
     Clock::time_point wallStart;
+    bool measuring = false;
     double logicSeconds = 0;
     double logicMax = 0;
     double drawSeconds = 0;
@@ -163,6 +164,7 @@ void Game::installAudioWhenReady() {
     if (!clips_.valid() || clips_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     ClipCatalogue catalogue = clips_.get();
+    spdlog::debug("Sounds ready {:.0f} ms after start", secondsSinceProcessStart(startedAt_) * 1000);
     for (const std::string& error : catalogue.errors)
         spdlog::warn("Sound: {}", error);
     std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(catalogue.clips);
@@ -311,7 +313,7 @@ void Game::frame(float realDelta) {
     });
     const double total = std::chrono::duration<double>(Clock::now() - before).count();
     const double draw = std::chrono::duration<double>(drawing_).count();
-    if (options_.bench && runtime_->time().frameCount > benchWarmupFrames) {
+    if (bench_.measuring) {
         bench_.logicSeconds += total - draw;
         bench_.logicMax = std::max(bench_.logicMax, total - draw);
         bench_.drawSeconds += draw;
@@ -388,11 +390,15 @@ int Game::run() {
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
             return finishScreenshot();
         present();
-        if (options_.bench && bench_.frames == 0 && runtime_->time().frameCount == benchWarmupFrames) {
+        // Steady play is measured: after the warm-up and once the sounds, rendered beside the game
+        // at start, have joined.
+        if (options_.bench && !bench_.measuring && runtime_->time().frameCount >= benchWarmupFrames &&
+            !clips_.valid()) {
+            bench_.measuring = true;
             bench_.cpuStart = processCpuSeconds();
             bench_.wallStart = Clock::now();
         }
-        if (options_.bench && runtime_->time().frameCount >= options_.frames + benchWarmupFrames)
+        if (bench_.measuring && bench_.frames >= options_.frames)
             return finishBench();
         // Checks run as fast as they can; play keeps to the display's rate.
         if (options_.screenshot.empty())

@@ -62,7 +62,7 @@ engine::Object& progressRow(engine::Runtime& rt, engine::Object& top, float y) {
 
 engine::Object& damageNumber(engine::Runtime& rt, engine::Object& hud) {
     engine::Object& number =
-        uiNode(rt, hud, "HitDamageEffect", Place::at({0.5f, 0.75f}, {110, 60}, {320, 130}));
+        uiNode(rt, hud, "HitDamageEffect", Place::at({0.5f, 0.5f}, {110, 60}, {320, 130}));
     engine::Text& text = addText(number, "0", 92, style::white);
     auto& flyOff = number.add<Vrelmont::VrelFlyOff>();
     flyOff.text = text;
@@ -77,8 +77,11 @@ engine::Object& damageNumber(engine::Runtime& rt, engine::Object& hud) {
 HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
     engine::Object& canvas = uiCanvas(rt, "HudCanvas", 0);
     parts.hudCanvas = &canvas;
-    auto& hud = canvas.add<VrelRunnerInterface>();
     engine::Object& top = uiNode(rt, canvas, "TopHalf", Place::fill({0, 0.5f}, {1, 1}));
+    // The HUD lives over the runner's view, and its damage numbers fall out of that view rather
+    // than across the board below it.
+    auto& hud = top.add<VrelRunnerInterface>();
+    top.add<engine::RectMask>();
 
     engine::Object& hurt = uiNode(rt, top, "HurtEffect", Place::fill());
     addImage(hurt, "", {0.92f, 0.12f, 0.16f, 0}).raycastTarget = false;
@@ -137,7 +140,7 @@ HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
         uiNode(rt, top, "Weapon", Place::at({1, 0}, {-style::margin, style::margin + 100}, {340, 60}));
     hud.weaponText = addText(weapon, "", style::smallSize, style::softWhite, engine::TextAlign::Right);
 
-    hud.hitDamageEffect = damageNumber(rt, canvas);
+    hud.hitDamageEffect = damageNumber(rt, top);
 
     return {&settings, {&settings, &power, &weapon, hud.progressIcon->parent()}};
 }

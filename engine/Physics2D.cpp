@@ -23,9 +23,11 @@ bool BoxCollider2D::containsWorldPoint(Vec2 world) const {
 }
 
 float BoxCollider2D::raycast(Vec2 origin, Vec2 direction, float maxDistance) const {
-    float z = transform().position().z;
-    Vec2 a = Vec2(transform().inverseTransformPoint(Vec3(origin, z))) - offset;
-    Vec2 b = Vec2(transform().inverseTransformPoint(Vec3(origin + direction * maxDistance, z))) - offset;
+    // Board probes cast many rays a frame; the matrices are read once per collider.
+    const Transform::Matrices m = transform().matrices();
+    const float z = m.toWorld[3].z;
+    Vec2 a = Vec2(m.toLocal * glm::vec4(origin, z, 1)) - offset;
+    Vec2 b = Vec2(m.toLocal * glm::vec4(origin + direction * maxDistance, z, 1)) - offset;
     Vec2 d = b - a;
     Vec2 half = size / 2.0f;
     float tMin = 0, tMax = 1;

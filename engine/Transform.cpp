@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <atomic>
+#include <cstring>
+
 namespace engine {
 
 Transform* Transform::parent() const {
@@ -14,13 +17,46 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation), localScale);
 }
 
-Mat4 Transform::localToWorld() const {
-    Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+namespace {
+
+// Versions are unique across all transforms, so a child can tell its parent's matrix changed even
+// when the parent was replaced by another one at the same address.
+std::atomic<std::uint64_t> lastWorldVersion{0};
+
+} // namespace
+
+const Mat4& Transform::localToWorld() const {
+    const Transform* p = parent();
+    const Mat4* parentWorld = p ? &p->localToWorld() : nullptr;
+    const std::uint64_t parentVersion = p ? p->cache_.version : 0;
+    // Bitwise comparison: a few wide compares instead of ten float ones on the hottest path of a
+    // frame; the only cost of its strictness (-0 against 0) is a needless recompute.
+    if (cache_.version != 0 && cache_.parent == p && cache_.parentVersion == parentVersion &&
+        std::memcmp(&cache_.position, &localPosition, sizeof(Vec3)) == 0 &&
+        std::memcmp(&cache_.rotation, &localRotation, sizeof(Quat)) == 0 &&
+        std::memcmp(&cache_.scale, &localScale, sizeof(Vec3)) == 0)
+        return cache_.world;
+    cache_.position = localPosition;
+    cache_.rotation = localRotation;
+    cache_.scale = localScale;
+    cache_.parent = p;
+    cache_.parentVersion = parentVersion;
+    cache_.world = parentWorld ? *parentWorld * localMatrix() : localMatrix();
+    cache_.version = lastWorldVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+    return cache_.world;
 }
 
-Mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+const Mat4& Transform::worldToLocal() const {
+    return matrices().toLocal;
+}
+
+Transform::Matrices Transform::matrices() const {
+    const Mat4& world = localToWorld();
+    if (cache_.inverseVersion != cache_.version) {
+        cache_.inverse = glm::inverse(world);
+        cache_.inverseVersion = cache_.version;
+    }
+    return {world, cache_.inverse};
 }
 
 Vec3 Transform::position() const {

@@ -2,14 +2,16 @@
 
 #include "engine/Math.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
 
 class Object;
 
-// Position, rotation and scale of one scene object relative to its parent. World values are
-// derived from the parent chain on every read, so they are never stale.
+// Position, rotation and scale of one scene object relative to its parent. The local values are
+// plain fields that anyone may write; world matrices are cached, and every read checks the cache
+// against the local values and the parent chain, so a world value is never stale.
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
@@ -22,8 +24,14 @@ public:
     Transform* parent() const;
 
     Mat4 localMatrix() const;
-    Mat4 localToWorld() const;
-    Mat4 worldToLocal() const;
+    const Mat4& localToWorld() const;
+    const Mat4& worldToLocal() const;
+    struct Matrices {
+        const Mat4& toWorld;
+        const Mat4& toLocal;
+    };
+    // Both ways at the price of one check of the parent chain.
+    Matrices matrices() const;
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
@@ -54,7 +62,20 @@ public:
     Transform* find(std::string_view path) const;
 
 private:
+    struct WorldCache {
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        const Transform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0; // 0: nothing cached yet; otherwise unique among all transforms
+        Mat4 world{1};
+        std::uint64_t inverseVersion = 0;
+        Mat4 inverse{1};
+    };
+
     Object* owner_;
+    mutable WorldCache cache_;
 };
 
 } // namespace engine

@@ -73,6 +73,13 @@ bool UiSystem::isInteractable(const Object& element) const {
     return true;
 }
 
+bool UiSystem::insideMasks(const Object& element, Vec2 screen, const Vec2& screenSize) const {
+    for (const Object* o = element.parent(); o; o = o->parent())
+        if (o->get<RectMask>() && !screenRect(*o, screenSize).contains(screen))
+            return false;
+    return true;
+}
+
 Object* UiSystem::controlUnder(Runtime& runtime, Vec2 screen) const {
     // Later elements draw on top, so the last hit in tree order wins.
     Object* best = nullptr;
@@ -87,7 +94,8 @@ Object* UiSystem::controlUnder(Runtime& runtime, Vec2 screen) const {
         const Canvas* canvas = o->getInParent<Canvas>();
         if (!canvas)
             continue;
-        if (!screenRect(*o, runtime.input().screenSize).contains(screen) || !isInteractable(*o))
+        const Vec2 size = runtime.input().screenSize;
+        if (!screenRect(*o, size).contains(screen) || !insideMasks(*o, screen, size) || !isInteractable(*o))
             continue;
         if (canvas->sortingOrder >= bestOrder) {
             bestOrder = canvas->sortingOrder;

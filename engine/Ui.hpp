@@ -65,6 +65,10 @@ public:
     bool raycastTarget = true;
 };
 
+// Clips what lies below the element to the element's own rectangle, on screen and for the
+// pointer: a part moved outside it is neither seen nor pressed.
+class RectMask : public Cloneable<RectMask> {};
+
 // Fades and gates a whole subtree.
 class CanvasGroup : public Cloneable<CanvasGroup> {
 public:
@@ -126,6 +130,8 @@ public:
     // Effective opacity from the canvas groups above (and on) the element.
     float groupAlpha(const Object& element) const;
     bool isInteractable(const Object& element) const;
+    // Whether a screen point lies inside every mask above the element.
+    bool insideMasks(const Object& element, Vec2 screen, const Vec2& screenSize) const;
 
     // Returns true while the pointer works a control, so the board does not see that press.
     bool handlePointer(Runtime& runtime);

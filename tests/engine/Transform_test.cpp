@@ -1,0 +1,75 @@
+#include "engine/Transform.hpp"
+
+#include "tests/support/EngineFixture.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+using testing_support::EngineFixture;
+
+// World matrices are cached; each of these writes must still show in the next read of a child.
+class TransformCacheTest : public EngineFixture {
+protected:
+    TransformCacheTest()
+        : root(rt().create("Root")), middle(rt().create("Middle", &root)),
+          leaf(rt().create("Leaf", &middle)) {
+        middle.transform.localPosition = {1, 0, 0};
+        leaf.transform.localPosition = {0, 1, 0};
+    }
+
+    engine::Vec3 leafWorld() const { return leaf.transform.position(); }
+
+    engine::Object& root;
+    engine::Object& middle;
+    engine::Object& leaf;
+};
+
+void expectNear(engine::Vec3 actual, engine::Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+TEST_F(TransformCacheTest, AWriteAnywhereUpTheChainReachesTheChild) {
+    expectNear(leafWorld(), {1, 1, 0});
+    root.transform.localPosition = {0, 0, 5};
+    expectNear(leafWorld(), {1, 1, 5});
+    root.transform.localScale = {2, 2, 2};
+    expectNear(leafWorld(), {2, 2, 5});
+    middle.transform.setLocalEulerAngles({0, 0, 90});
+    expectNear(leafWorld(), {0, 0, 5});
+    leaf.transform.localPosition = {0, 0, 0};
+    expectNear(leafWorld(), {2, 0, 5});
+}
+
+TEST_F(TransformCacheTest, ReparentingAndInverseFollow) {
+    expectNear(leafWorld(), {1, 1, 0});
+    engine::Object& other = rt().create("Other");
+    other.transform.localPosition = {10, 0, 0};
+    leaf.setParent(&other);
+    expectNear(leafWorld(), {10, 1, 0});
+    expectNear(leaf.transform.inverseTransformPoint({10, 1, 0}), {0, 0, 0});
+    other.transform.localPosition = {20, 0, 0};
+    expectNear(leaf.transform.inverseTransformPoint({20, 1, 0}), {0, 0, 0});
+    const engine::Transform::Matrices m = leaf.transform.matrices();
+    expectNear(engine::Vec3(m.toLocal * m.toWorld * glm::vec4(3, 4, 5, 1)), {3, 4, 5});
+}
+
+TEST_F(TransformCacheTest, AReplacedParentIsNotMistakenForTheOldOne) {
+    expectNear(leafWorld(), {1, 1, 0});
+    // A new parent, read once so it has a cached matrix of its own, with different values.
+    for (int i = 0; i < 3; ++i) {
+        engine::Object& parent = rt().create("Parent" + std::to_string(i));
+        parent.transform.localPosition = {static_cast<float>(100 * (i + 1)), 0, 0};
+        (void)parent.transform.position();
+        leaf.setParent(&parent);
+        expectNear(leafWorld(), {static_cast<float>(100 * (i + 1)), 1, 0});
+        leaf.setParent(nullptr);
+        rt().destroy(parent);
+        step();
+    }
+    expectNear(leafWorld(), {0, 1, 0});
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "engine/Ui.hpp"
+
+#include "tests/support/EngineFixture.hpp"
+
+namespace {
+
+using testing_support::EngineFixture;
+
+// A screen canvas of 1080x1920 on a screen of the same size: a masked strip over the upper half
+// holds a button that may be moved out of it.
+class RectMaskTest : public EngineFixture {
+protected:
+    RectMaskTest() {
+        rt().input().screenSize = {1080, 1920};
+        engine::Object& canvas = rt().create("Canvas");
+        canvas.add<engine::Canvas>();
+        strip = &rt().create("Strip", &canvas);
+        auto& stripRect = strip->add<engine::UiRect>();
+        stripRect.anchorMin = {0, 0.5f};
+        stripRect.anchorMax = {1, 1};
+        stripRect.sizeDelta = {0, 0};
+        engine::Object& buttonObject = rt().create("Button", strip);
+        button = &buttonObject.add<engine::UiRect>();
+        button->sizeDelta = {200, 200};
+        buttonObject.add<engine::Button>().onClick.push_back([this] { ++clicks; });
+        step();
+    }
+
+    void tap(engine::Vec2 at) {
+        pointer(at, true);
+        step();
+        pointer(at, false);
+        step();
+    }
+
+    engine::Object* strip = nullptr;
+    engine::UiRect* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(RectMaskTest, AControlMovedOutOfItsMaskIsNotPressed) {
+    struct Case {
+        const char* what;
+        bool masked;
+        engine::Vec2 buttonOffset; // from the centre of the strip
+        engine::Vec2 tapAt;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"inside the mask", true, {0, 0}, {540, 1440}, 1},
+        {"half out, pressed on the part still inside", true, {0, -480}, {540, 1000}, 1},
+        {"half out, pressed on the part outside", true, {0, -480}, {540, 900}, 0},
+        {"no mask: the part outside still works", false, {0, -480}, {540, 900}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.masked && !strip->get<engine::RectMask>())
+            strip->add<engine::RectMask>();
+        if (!c.masked)
+            if (auto* mask = strip->get<engine::RectMask>())
+                rt().destroy(*mask);
+        button->anchoredPosition = c.buttonOffset;
+        step();
+        clicks = 0;
+        tap(c.tapAt);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
+TEST_F(RectMaskTest, InsideMasksChecksEveryMaskAbove) {
+    strip->add<engine::RectMask>();
+    engine::Object& inner = rt().create("Inner", strip);
+    auto& innerRect = inner.add<engine::UiRect>();
+    innerRect.sizeDelta = {400, 400};
+    inner.add<engine::RectMask>();
+    engine::Object& leaf = rt().create("Leaf", &inner);
+    leaf.add<engine::UiRect>();
+    step();
+    const engine::Vec2 screen{1080, 1920};
+    EXPECT_TRUE(rt().ui().insideMasks(leaf, {540, 1440}, screen));
+    EXPECT_FALSE(rt().ui().insideMasks(leaf, {540, 1700}, screen))
+        << "inside the strip, outside the inner mask";
+    EXPECT_FALSE(rt().ui().insideMasks(leaf, {540, 500}, screen)) << "outside both";
+    EXPECT_TRUE(rt().ui().insideMasks(*strip, {540, 500}, screen)) << "a mask does not clip its own element";
+}
+
+} // namespace
