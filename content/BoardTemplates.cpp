@@ -51,11 +51,13 @@ engine::Object& bonusFace(engine::Runtime& rt, engine::Object& block, const Boar
     boardSprite(inner, "block.bonus", tuning.iconSize * tuning.bonusIconSize, engine::Color::white(),
                 InnerIconOrder);
     inner.add<engine::Animation>("BonusIcon");
+    // The value sits on the badge's light centre, where it reads; a world-space canvas only to
+    // draw it above the face's sprites.
     engine::Object& label = boardNode(rt, "Value", &root);
-    label.transform.localPosition = engine::Vec3(0, -0.3f, 0);
-    label.add<engine::UiRect>().setSize({0.8f, 0.3f});
-    // A world-space canvas only to draw the label above the face's sprites.
-    label.add<engine::Canvas>().sortingOrder = LabelOrder;
+    label.add<engine::UiRect>().setSize({0.8f, 0.4f});
+    auto& labelCanvas = label.add<engine::Canvas>();
+    labelCanvas.sortingOrder = LabelOrder;
+    labelCanvas.maskInteraction = engine::MaskInteraction::VisibleInsideMask;
     auto& text = label.add<engine::Text>();
     text.fontSize = tuning.bonusLabelSize;
     text.color = tuning.bonusColor; // reads on the white badge
@@ -136,7 +138,9 @@ engine::Template coverTemplate(const BoardTuning& tuning) {
                 boardSprite(root, "cover", tuning.tileSize, tuning.coverColor, CoverOrder);
                 engine::Object& canvas = boardNode(rt, "Canvas", &root);
                 // A world-space canvas only to draw the cracks above the cover's sprite.
-                canvas.add<engine::Canvas>().sortingOrder = CracksOrder;
+                auto& cracksCanvas = canvas.add<engine::Canvas>();
+                cracksCanvas.sortingOrder = CracksOrder;
+                cracksCanvas.maskInteraction = engine::MaskInteraction::VisibleInsideMask;
                 engine::Object& image = boardNode(rt, "Image", &canvas);
                 engine::Object& cracks = boardNode(rt, "Cracks", &image);
                 cracks.setActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.hpp"
+#include "engine/MaskInteraction.hpp"
 
 #include <memory>
 #include <string>
@@ -41,8 +42,6 @@ public:
 private:
     bool ownsMaterial_ = false;
 };
-
-enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 // A flat picture on the board or in the world, from the front-end's vector shape library.
 class SpriteRenderer : public Cloneable<SpriteRenderer> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.hpp"
+#include "engine/MaskInteraction.hpp"
 
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ public:
     Vec2 referenceSize{1080, 1920};
     Ref<Camera> camera; // none: covers the whole screen
     int sortingOrder = 0;
+    // A canvas placed in the world meets sprite masks as a sprite would, so a label on a board
+    // piece hides with the piece.
+    MaskInteraction maskInteraction = MaskInteraction::None;
 };
 
 // Placement of an interface element inside its parent's rectangle (anchors, pivot, offset, size).
