@@ -46,6 +46,14 @@ Vec2 Camera::worldToScreen(const Vec3& world, Vec2 screenSize) const {
     return n * screenSize;
 }
 
+void Camera::onEnable() {
+    runtime().noteCameraEnabled(*this, true);
+}
+
+void Camera::onDisable() {
+    runtime().noteCameraEnabled(*this, false);
+}
+
 Camera* Camera::main(Runtime& runtime) {
     Object* o = runtime.findWithTag("MainCamera");
     return o ? o->get<Camera>() : nullptr;

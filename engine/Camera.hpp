@@ -38,6 +38,11 @@ public:
     bool sees(int layer) const { return (cullingMask >> layer) & 1u; }
     // The main camera is the enabled camera tagged "MainCamera".
     static Camera* main(class Runtime& runtime);
+
+protected:
+    // Enabled cameras are listed with the runtime, so finding one never walks the scene.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

@@ -217,16 +217,24 @@ void Runtime::runUpdates() {
     }
 }
 
+void Runtime::noteCameraEnabled(Camera& camera, bool enabled) {
+    std::erase(enabledCameras_, &camera);
+    if (enabled)
+        enabledCameras_.push_back(&camera);
+}
+
 void Runtime::deliverPointer() {
     if (ui_ && ui_->handlePointer(*this))
         return;
     Vec2 screen = input_.pointerPosition();
     BoxCollider2D* hit = nullptr;
     if (screen.x >= 0 && screen.y >= 0) {
-        cameraScratch_.clear();
-        findAll(cameraScratch_);
-        std::stable_sort(cameraScratch_.begin(), cameraScratch_.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+        // Deepest first, ties in enabling order; insertion sort, as std::stable_sort would take
+        // a buffer from the heap on every frame the pointer is over the window.
+        cameraScratch_.assign(enabledCameras_.begin(), enabledCameras_.end());
+        for (std::size_t i = 1; i < cameraScratch_.size(); ++i)
+            for (std::size_t j = i; j > 0 && cameraScratch_[j]->depth > cameraScratch_[j - 1]->depth; --j)
+                std::swap(cameraScratch_[j], cameraScratch_[j - 1]);
         for (Camera* cam : cameraScratch_) {
             if (!cam->enabled() || !cam->orthographic || !cam->viewport.contains(screen / input_.screenSize))
                 continue;

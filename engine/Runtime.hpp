@@ -106,6 +106,9 @@ public:
     AudioSystem& audio() { return audio_; }
     Log& log() { return log_; }
     Physics2D& physics2d() { return physics2d_; }
+    // Enabled cameras, in the order they were enabled.
+    const std::vector<Camera*>& enabledCameras() const { return enabledCameras_; }
+    void noteCameraEnabled(Camera& camera, bool enabled);
     Physics3D& physics3d() { return *physics3d_; }
     AnimationLibrary& animations() { return *animations_; }
     UiSystem& ui() { return *ui_; }
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<AnimationLibrary> animations_;
     std::unique_ptr<UiSystem> ui_;
+    std::vector<Camera*> enabledCameras_;
     std::vector<Camera*> cameraScratch_;
     Scheduler scheduler_;
     std::shared_ptr<HapticsBackend> haptics_;

@@ -78,6 +78,48 @@ TEST_F(Physics2DTest, PointerPressAndEnterReachTheCellThroughTheCameraThatSeesIt
     EXPECT_EQ(a.presses, 1) << "a camera that does not see the layer does not deliver";
 }
 
+TEST_F(Physics2DTest, PointerFollowsCamerasAsTheyAreEnabledDisabledAndDestroyed) {
+    auto camera = [&](int depth, float x) -> Camera& {
+        Object& o = rt().create("cam" + std::to_string(depth));
+        o.transform.localPosition = Vec3(x, 0, -10);
+        auto& cam = o.add<Camera>();
+        cam.orthographic = true;
+        cam.orthographicSize = 2;
+        cam.depth = depth;
+        cam.cullingMask = 1u << 9;
+        return cam;
+    };
+    // The same screen point lands on cell `near` through the front camera and on `far` through
+    // the one behind it.
+    Camera& front = camera(5, 0);
+    Camera& back = camera(1, 10);
+    Cell& near = cell(0, 0);
+    Cell& far = cell(10, 0);
+    const Vec2 centre = rt().input().screenSize * 0.5f;
+    auto press = [&] {
+        pointer(centre, true);
+        step();
+        pointer(centre, false);
+        step();
+    };
+    press();
+    EXPECT_EQ(near.presses, 1) << "the deeper camera is asked first";
+    front.setEnabled(false);
+    press();
+    EXPECT_EQ(far.presses, 1);
+    front.setEnabled(true);
+    press();
+    EXPECT_EQ(near.presses, 2);
+    rt().destroy(front.object());
+    step();
+    press();
+    EXPECT_EQ(far.presses, 2);
+    rt().destroy(back.object());
+    step();
+    press();
+    EXPECT_EQ(near.presses + far.presses, 4) << "no camera, no delivery";
+}
+
 TEST_F(Physics2DTest, QuickTapBetweenFramesIsNotLost) {
     pointer(Vec2(10, 10), true);
     pointer(Vec2(10, 10), false);
