@@ -12,7 +12,7 @@ void BenchReport::print(std::FILE* out) const {
     std::fprintf(out, "  CPU per frame         %6.2f ms  (every thread; target 9)\n", cpuSeconds / n * 1e3);
     std::fprintf(out, "  logic per frame       %6.3f ms  mean, %.3f ms worst (target 0.17)\n",
                  logicSeconds / n * 1e3, logicWorst * 1e3);
-    std::fprintf(out, "  drawing per frame     %6.2f ms  (main thread, waits for the rasteriser included)\n",
+    std::fprintf(out, "  drawing per frame     %6.2f ms  (main thread, building and sending the frame)\n",
                  drawSeconds / n * 1e3);
     std::fprintf(out, "  first frame shown     %6.0f ms  after the process started (target 250)\n",
                  firstFrameSeconds * 1e3);

@@ -167,7 +167,7 @@ void Game::installAudioWhenReady() {
     spdlog::debug("Sounds ready {:.0f} ms after start", secondsSinceProcessStart(startedAt_) * 1000);
     for (const std::string& error : catalogue.errors)
         spdlog::warn("Sound: {}", error);
-    std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(catalogue.clips);
+    std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(std::move(catalogue.clips));
     if (options_.mute)
         backend = std::make_shared<MutedAudio>(std::move(backend));
     runtime_->audio().setBackend(std::move(backend));
@@ -469,9 +469,10 @@ int runGame(int argc, char** argv) {
     const fs::path dataDir = engine::Prefs::dataDirectory(benchDir.empty() ? options.dataDir : benchDir);
 
     // Mesa's software rasteriser otherwise starts a thread per core, and handing a frame of this
-    // size between them costs more CPU than it saves; one helper thread keeps the main one free.
-    // A player's own setting wins.
-    setenv("LP_NUM_THREADS", "1", 0);
+    // size between them costs more CPU than it saves. Even one helper thread buys nothing: the
+    // frame waits for it at the swap anyway, so the main thread rasterises itself and the hand-over
+    // is saved. A player's own setting wins.
+    setenv("LP_NUM_THREADS", "0", 0);
     // Touch drives the pointer itself; SDL's mouse made from touches would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -47,8 +47,8 @@ namespace {
 constexpr float step = 1.0f / 60.0f;
 
 void DrawnFrame(benchmark::State& state) {
-    // One helper rasteriser thread, as the game itself asks for.
-    setenv("LP_NUM_THREADS", "1", 0);
+    // The software rasteriser on the main thread, as the game itself asks for.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display to draw on (run under xvfb-run)");
         return;

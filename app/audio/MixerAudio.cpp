@@ -19,32 +19,33 @@ int mixerVolume(float volume) {
 }
 
 // Linear interpolation is plenty for a few semitones on short effects.
-std::vector<std::int16_t> stereoAtPitch(const std::vector<std::int16_t>& mono, double ratio) {
+std::vector<std::int16_t> atPitch(const std::vector<std::int16_t>& mono, double ratio) {
     if (mono.empty()) {
         return {};
     }
     const auto count = static_cast<std::size_t>(static_cast<double>(mono.size() - 1) / ratio) + 1;
-    std::vector<std::int16_t> frames(count * 2);
+    std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double position = static_cast<double>(i) * ratio;
         const auto left = static_cast<std::size_t>(position);
         const std::size_t right = std::min(left + 1, mono.size() - 1);
         const double fraction = position - static_cast<double>(left);
-        const double value = mono[left] + (mono[right] - mono[left]) * fraction;
-        frames[2 * i] = frames[2 * i + 1] = static_cast<std::int16_t>(std::lround(value));
+        samples[i] =
+            static_cast<std::int16_t>(std::lround(mono[left] + (mono[right] - mono[left]) * fraction));
     }
-    return frames;
+    return samples;
 }
 
 } // namespace
 
-MixerAudio::MixerAudio(const std::vector<ClipPcm>& clips) {
+MixerAudio::MixerAudio(std::vector<ClipPcm> clips) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("No sound: the audio system did not start ({})", SDL_GetError());
         return;
     }
-    // No format changes allowed: SDL converts for the device, so every chunk can stay 16-bit stereo.
-    if (Mix_OpenAudioDevice(clipSampleRate, AUDIO_S16SYS, 2, deviceBufferFrames, nullptr, 0) != 0) {
+    // No format changes allowed: SDL converts for the device, so every chunk stays the clips' own
+    // 16-bit mono, which SDL sends to both speakers alike (the effects are not placed left or right).
+    if (Mix_OpenAudioDevice(clipSampleRate, AUDIO_S16SYS, 1, deviceBufferFrames, nullptr, 0) != 0) {
         spdlog::warn("No sound: no audio device could be opened ({})", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -52,10 +53,10 @@ MixerAudio::MixerAudio(const std::vector<ClipPcm>& clips) {
     isOpen_ = true;
     Mix_AllocateChannels(initialChannels);
     clips_.reserve(clips.size());
-    for (const ClipPcm& pcm : clips) {
+    for (ClipPcm& pcm : clips) {
         indexByName_.emplace(pcm.name, clips_.size());
         Clip& clip = clips_.emplace_back();
-        clip.mono = pcm.samples;
+        clip.mono = std::move(pcm.samples);
         soundFor(clip, 0);
     }
 }
@@ -122,10 +123,12 @@ MixerAudio::Sound& MixerAudio::soundFor(Clip& clip, int semitone) {
     auto& slot = clip.bySemitone[static_cast<std::size_t>(semitone + semitoneRange)];
     if (!slot) {
         slot = std::make_unique<Sound>();
-        slot->frames = stereoAtPitch(clip.mono, std::exp2(semitone / 12.0));
-        // The chunk borrows the frames (it is not marked as owning them), so freeing it leaves them alone.
-        slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->frames.data()),
-                                        static_cast<Uint32>(slot->frames.size() * sizeof(std::int16_t)));
+        if (semitone != 0)
+            slot->samples = atPitch(clip.mono, std::exp2(semitone / 12.0));
+        std::vector<std::int16_t>& samples = semitone == 0 ? clip.mono : slot->samples;
+        // The chunk borrows the samples (it is not marked as owning them), so freeing it leaves them alone.
+        slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                        static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
     }
     return *slot;
 }

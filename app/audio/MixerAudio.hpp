@@ -20,7 +20,7 @@ namespace app {
 // it logs one line and plays nothing.
 class MixerAudio final : public engine::AudioBackend {
 public:
-    explicit MixerAudio(const std::vector<ClipPcm>& clips);
+    explicit MixerAudio(std::vector<ClipPcm> clips);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -38,8 +38,8 @@ private:
     static constexpr int semitoneRange = 12;
 
     struct Sound {
-        std::vector<std::int16_t> frames; // interleaved stereo; the chunk points into it
-        Mix_Chunk* chunk = nullptr;
+        std::vector<std::int16_t> samples; // resampled; the clip as it is plays from the clip's own
+        Mix_Chunk* chunk = nullptr;        // borrows its samples
     };
     struct Clip {
         std::vector<std::int16_t> mono;

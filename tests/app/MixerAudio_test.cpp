@@ -28,6 +28,10 @@ protected:
         audio =
             std::make_unique<app::MixerAudio>(std::vector<app::ClipPcm>{tone("hum", 3.0), tone("blip", 2.0)});
         ASSERT_TRUE(audio->isOpen());
+        // The mixer stamps a paused channel with the tick count, which reads 0 (not paused) in the
+        // first millisecond after the audio starts.
+        while (SDL_GetTicks() == 0)
+            SDL_Delay(1);
     }
     void TearDown() override { audio.reset(); }
 
