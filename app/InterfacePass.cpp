@@ -1,6 +1,5 @@
 #include "app/InterfacePass.hpp"
 
-#include "app/UiLayout.hpp"
 #include "engine/Runtime.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,10 +23,24 @@ void InterfacePass::draw(engine::Runtime& runtime, const SceneWalk& walk, const 
     if (walk.canvases.empty())
         return;
     screen_ = view.size();
+    origin_ = {view.x, view.y};
     batch_.begin(glm::ortho(0.0f, screen_.x, 0.0f, screen_.y, -1.0f, 1.0f));
     for (const SceneWalk::ScreenCanvas& entry : walk.canvases)
         drawElement(runtime, *entry.object, {}, glm::mat4(1), 1.0f, 1.0f);
     batch_.end();
+    setClip({});
+}
+
+void InterfacePass::setClip(const ScreenClip& clip) {
+    batch_.flush();
+    clip_ = clip;
+    if (!clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const glm::ivec2 size = glm::max(clip.max - clip.min, glm::ivec2(0));
+    glScissor(clip.min.x, clip.min.y, size.x, size.y);
 }
 
 namespace {
@@ -88,8 +101,13 @@ void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& 
         text_.emit(batch_, {}, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
                    placement, color);
     }
+    const ScreenClip outer = clip_;
+    if (element.get<engine::RectMask>())
+        setClip(maskClip(rect, frame, origin_, outer));
     for (const engine::Object* child : element.children())
         drawElement(runtime, *child, rect, frame, unitsPerCanvasUnit, alpha);
+    if (element.get<engine::RectMask>())
+        setClip(outer);
 }
 
 void InterfacePass::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {

@@ -5,6 +5,7 @@
 #include "app/ShapeCache.hpp"
 #include "app/SpriteBatch.hpp"
 #include "app/TextEmitter.hpp"
+#include "app/UiLayout.hpp"
 
 #include <string_view>
 
@@ -30,11 +31,15 @@ private:
     void drawElement(engine::Runtime& runtime, const engine::Object& element, const engine::Rect& parent,
                      const glm::mat4& parentFrame, float unitsPerCanvasUnit, float alpha);
 
+    void setClip(const ScreenClip& clip);
+
     SpriteBatch& batch_;
     ShapeCache& shapes_;
     ShapeEmitter emitter_;
     TextEmitter& text_;
     glm::vec2 screen_{1, 1};
+    glm::ivec2 origin_{0, 0}; // of the game's view in the window
+    ScreenClip clip_;
 };
 
 } // namespace app

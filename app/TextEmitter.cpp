@@ -3,6 +3,7 @@
 #include "app/TtfRasterizer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace app {
@@ -15,8 +16,40 @@ int TextEmitter::quantisedPixelSize(float wanted) {
     return static_cast<int>(std::round(clamped / step) * step);
 }
 
+namespace {
+
+// How far off the mask's plane text may lie and still count as in it (world units).
+constexpr float planeTolerance = 1e-3f;
+
+} // namespace
+
+bool TextEmitter::emitCut(SpriteBatch& batch, const glm::vec3 corners[4], std::uint32_t color,
+                          const MaskClip& mask) {
+    // Texture rows run from the top of the text down.
+    constexpr glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    std::array<FillVertex, 4> local;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::vec4 at = mask.toMask * glm::vec4(corners[i], 1);
+        if (std::abs(at.z) > planeTolerance)
+            return false;
+        local[i] = {glm::vec2(at), glm::vec4(1), uvs[i]};
+    }
+    clipped_.clear();
+    clipTriangle({local[0], local[1], local[2]}, mask.region, clipped_);
+    clipTriangle({local[0], local[2], local[3]}, mask.region, clipped_);
+    if (clipped_.empty())
+        return true;
+    SpriteBatch::Span span = batch.allocate(clipped_.size(), clipped_.size());
+    for (std::size_t i = 0; i < clipped_.size(); ++i) {
+        span.vertices[i] = {glm::vec3(mask.fromMask * glm::vec4(clipped_[i].position, 0, 1)), color,
+                            clipped_[i].uv};
+        span.indices[i] = span.base + static_cast<std::uint32_t>(i);
+    }
+    return true;
+}
+
 void TextEmitter::emit(SpriteBatch& batch, BatchState state, std::string_view text, TextStyle style,
-                       int pixelSize, const TextPlacement& p, const glm::vec4& color) {
+                       int pixelSize, const TextPlacement& p, const glm::vec4& color, const MaskClip* mask) {
     if (text.empty() || color.a <= 0.0f)
         return;
     const TextTexture texture = cache_.get(text, pixelSize, style);
@@ -45,6 +78,8 @@ void TextEmitter::emit(SpriteBatch& batch, BatchState state, std::string_view te
     state.texture = texture.texture;
     state.smooth = !p.snapToPixels || std::abs(p.unitsPerPixel - 1.0f) > 1e-3f;
     batch.setState(state);
+    if (mask && emitCut(batch, corners, packColor(color), *mask))
+        return;
     // Texture rows run from the top of the text down.
     batch.quad(corners, packColor(color), {0, 1}, {1, 0});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FillClip.hpp"
+#include "app/ShapeCache.hpp"
 #include "app/SpriteBatch.hpp"
 #include "app/TextCache.hpp"
 #include "engine/Ui.hpp"
@@ -7,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -26,15 +29,21 @@ class TextEmitter {
 public:
     explicit TextEmitter(TextCache& cache) : cache_(cache) {}
 
+    // With a mask, only the part of the text inside it is drawn (all of it when the text leaves
+    // the mask's plane).
     void emit(SpriteBatch& batch, BatchState state, std::string_view text, TextStyle style, int pixelSize,
-              const TextPlacement& placement, const glm::vec4& color);
+              const TextPlacement& placement, const glm::vec4& color, const MaskClip* mask = nullptr);
 
     // Quantises a wanted size so that text that grows or shrinks smoothly is rendered only at a
     // few sizes; the quad is scaled to make up the difference.
     static int quantisedPixelSize(float wanted);
 
 private:
+    // Cuts the quad to the mask; false when it does not lie in the mask's plane.
+    bool emitCut(SpriteBatch& batch, const glm::vec3 corners[4], std::uint32_t color, const MaskClip& mask);
+
     TextCache& cache_;
+    std::vector<FillVertex> clipped_;
 };
 
 } // namespace app

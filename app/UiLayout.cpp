@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <limits>
+
 namespace app {
 
 engine::Rect placeInParent(const engine::Rect& parent, const engine::UiRect& r, float unitsPerCanvasUnit) {
@@ -44,6 +46,26 @@ glm::mat4 elementFrame(const glm::mat4& parentFrame, const engine::Rect& rect,
     return parentFrame * glm::translate(glm::mat4(1), glm::vec3(pivot, 0)) * turn *
            glm::scale(glm::mat4(1), glm::vec3(t.localScale.x, t.localScale.y, 1)) *
            glm::translate(glm::mat4(1), glm::vec3(-pivot, 0));
+}
+
+ScreenClip maskClip(const engine::Rect& rect, const glm::mat4& frame, glm::ivec2 origin,
+                    const ScreenClip& outer) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner :
+         {rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y)}) {
+        const glm::vec2 at(frame * glm::vec4(corner, 0, 1));
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+    }
+    // Outwards to whole pixels, but not for the rounding noise of a turned frame.
+    constexpr float noise = 1e-3f;
+    ScreenClip clip{true, origin + glm::ivec2(glm::floor(lo + noise)),
+                    origin + glm::ivec2(glm::ceil(hi - noise))};
+    if (outer.on) {
+        clip.min = glm::max(clip.min, outer.min);
+        clip.max = glm::max(glm::min(clip.max, outer.max), clip.min);
+    }
+    return clip;
 }
 
 } // namespace app

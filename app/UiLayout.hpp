@@ -22,4 +22,16 @@ engine::Rect worldRootRect(const engine::Object& root);
 // The element's frame: its parent's, turned and scaled about the element's pivot.
 glm::mat4 elementFrame(const glm::mat4& parentFrame, const engine::Rect& rect, const engine::Object& element);
 
+// A part of the window that drawing is kept to, in whole window pixels.
+struct ScreenClip {
+    bool on = false;
+    glm::ivec2 min{0};
+    glm::ivec2 max{0};
+};
+
+// Where a masking element clips its children: its rectangle as it lies on screen (the bounds,
+// when turned), moved by the view's `origin` in the window, inside any `outer` clip.
+ScreenClip maskClip(const engine::Rect& rect, const glm::mat4& frame, glm::ivec2 origin,
+                    const ScreenClip& outer);
+
 } // namespace app

@@ -107,6 +107,11 @@ void WorldPass::prepareMasks(const SceneWalk& walk, const CameraView& view) {
         anyOutside =
             anyOutside || (view.camera->sees(item.layer) &&
                            item.component->maskInteraction == engine::MaskInteraction::VisibleOutsideMask);
+    for (const auto& root : walk.worldUi) {
+        const auto* canvas = root.object->get<engine::Canvas>();
+        anyOutside = anyOutside || (view.camera->sees(root.layer) && canvas &&
+                                    canvas->maskInteraction == engine::MaskInteraction::VisibleOutsideMask);
+    }
     // One rectangle is cut on the CPU: no stencil test on every pixel, and what lies outside is
     // never rasterised at all.
     if (count == 1 && !anyOutside) {
@@ -159,20 +164,26 @@ void WorldPass::sort(const SceneWalk& walk, const CameraView& view) {
     });
 }
 
+bool WorldPass::applyMask(engine::MaskInteraction interaction, BatchState& state,
+                          const MaskClip*& cut) const {
+    if (interaction == engine::MaskInteraction::None)
+        return true;
+    // No mask in view: a picture shown only inside one has nowhere to show.
+    if (maskMode_ == MaskMode::None)
+        return interaction != engine::MaskInteraction::VisibleInsideMask;
+    if (maskMode_ == MaskMode::Stencil)
+        state.mask = maskTestFor(interaction);
+    else
+        cut = &cut_;
+    return true;
+}
+
 void WorldPass::prepareSprite(const SceneWalk::Item<engine::SpriteRenderer>& item, const CameraView& view) {
     const engine::SpriteRenderer& sprite = *item.component;
     PreparedSprite& p = sprites_.emplace_back();
     ShapeDraw draw;
     draw.state = base_;
-    if (sprite.maskInteraction != engine::MaskInteraction::None) {
-        // No mask in view: a sprite shown only inside one has nowhere to show.
-        p.shown = !(maskMode_ == MaskMode::None &&
-                    sprite.maskInteraction == engine::MaskInteraction::VisibleInsideMask);
-        if (maskMode_ == MaskMode::Stencil)
-            draw.state.mask = maskTestFor(sprite.maskInteraction);
-        if (maskMode_ == MaskMode::Cut)
-            p.cut = &cut_;
-    }
+    p.shown = applyMask(sprite.maskInteraction, draw.state, p.cut);
     if (!p.shown)
         return;
     draw.shape = shapes_.find(sprite.sprite);
@@ -276,6 +287,11 @@ void WorldPass::drawInterface(const SceneWalk::WorldUiRoot& root, const CameraVi
     // Canvas groups above the tree (a block face fading out) fade its labels too.
     const engine::Object* above = root.object->parent();
     const float alpha = above ? root.object->runtime().ui().groupAlpha(*above) : 1.0f;
+    interfaceState_ = base_;
+    interfaceCut_ = nullptr;
+    const auto* canvas = root.object->get<engine::Canvas>();
+    if (canvas && !applyMask(canvas->maskInteraction, interfaceState_, interfaceCut_))
+        return;
     drawInterfaceElement(*root.object, worldRootRect(*root.object), frame, view, alpha);
 }
 
@@ -300,8 +316,10 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const engine
         draw.fill = fillShape(image->fillMethod, image->fillAmount);
         draw.pixelsPerUnit = pixelsPerUnit(frame, view);
         draw.pixelAligned = pixelAligned(frame, view);
-        draw.state = base_;
-        emitter_.emit(batch_, draw);
+        draw.state = interfaceState_;
+        // A picture that leaves the mask's plane is shown whole, as a sprite would be.
+        if (!emitter_.emit(batch_, draw, interfaceCut_))
+            emitter_.emit(batch_, draw);
     }
     if (const auto* text = element.get<engine::Text>(); text && text->enabled() && !text->text.empty()) {
         const float onScreen = text->fontSize * pixelsPerUnit(frame, view).y;
@@ -310,8 +328,8 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const engine
                                 text->align, false};
         glm::vec4 color = toVec4(text->color);
         color.a *= alpha;
-        text_.emit(batch_, base_, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular, pixels,
-                   placement, color);
+        text_.emit(batch_, interfaceState_, text->text, text->bold ? TextStyle::Bold : TextStyle::Regular,
+                   pixels, placement, color, interfaceCut_);
     }
     for (const engine::Object* child : element.children()) {
         const auto* r = child->get<engine::UiRect>();

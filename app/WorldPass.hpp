@@ -58,6 +58,9 @@ private:
     void findCoveredParts(const CameraView& view);
     void drawSprite(const PreparedSprite& sprite);
     void drawLine(const SceneWalk::Item<engine::Polyline>& item);
+    // How a picture meeting the masks as `interaction` says is drawn: the stencil test to use or
+    // the rectangle to cut it to. False when it cannot show at all.
+    bool applyMask(engine::MaskInteraction interaction, BatchState& state, const MaskClip*& cut) const;
     void drawInterface(const SceneWalk::WorldUiRoot& root, const CameraView& view);
     void drawInterfaceElement(const engine::Object& element, const engine::Rect& rect, const glm::mat4& frame,
                               const CameraView& view, float alpha);
@@ -72,6 +75,9 @@ private:
     BatchState base_;
     MaskMode maskMode_ = MaskMode::None;
     MaskClip cut_;
+    // The interface tree being drawn: its state and mask cut.
+    BatchState interfaceState_;
+    const MaskClip* interfaceCut_ = nullptr;
     UnitRect cutOnScreen_; // the cut's rectangle on the screen's plane
     std::vector<PreparedSprite> sprites_;
     std::vector<Plane> planes_;

@@ -75,3 +75,69 @@ TEST_F(UiLayoutTest, ScaleAndTurnApplyAboutThePivotAndCarryToChildren) {
 
 } // namespace
 } // namespace app
+
+namespace app {
+namespace {
+
+TEST(MaskClipTest, KeepsChildrenToTheMaskOnTheWindow) {
+    struct Case {
+        const char* what;
+        engine::Rect rect;
+        glm::mat4 frame;
+        glm::ivec2 origin;
+        ScreenClip outer;
+        glm::ivec2 min, max;
+    };
+    const glm::mat4 plain(1);
+    const glm::mat4 halfTurn = glm::translate(glm::mat4(1), glm::vec3(100, 100, 0)) *
+                               glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(0, 0, 1)) *
+                               glm::translate(glm::mat4(1), glm::vec3(-100, -100, 0));
+    const Case cases[] = {
+        {"the upper half of a 540 x 960 view",
+         {{0, 480}, {540, 960}},
+         plain,
+         {0, 0},
+         {},
+         {0, 480},
+         {540, 960}},
+        {"a letterboxed view moves the clip with it",
+         {{0, 480}, {540, 960}},
+         plain,
+         {370, 0},
+         {},
+         {370, 480},
+         {910, 960}},
+        {"fractions round outwards", {{10.4f, 20.6f}, {30.2f, 40.5f}}, plain, {0, 0}, {}, {10, 20}, {31, 41}},
+        {"a turned mask clips to its bounds",
+         {{50, 80}, {150, 120}},
+         halfTurn,
+         {0, 0},
+         {},
+         {80, 50},
+         {120, 150}},
+        {"inside an outer clip",
+         {{0, 0}, {200, 200}},
+         plain,
+         {0, 0},
+         {true, {50, 60}, {300, 150}},
+         {50, 60},
+         {200, 150}},
+        {"apart from the outer clip: nothing",
+         {{0, 0}, {100, 100}},
+         plain,
+         {0, 0},
+         {true, {200, 200}, {300, 300}},
+         {200, 200},
+         {200, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenClip clip = maskClip(c.rect, c.frame, c.origin, c.outer);
+        EXPECT_TRUE(clip.on);
+        EXPECT_EQ(clip.min, c.min);
+        EXPECT_EQ(clip.max, c.max);
+    }
+}
+
+} // namespace
+} // namespace app
