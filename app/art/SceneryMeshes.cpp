@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -325,13 +326,28 @@ Mesh makeSkyDome() {
     MeshBuilder builder;
     builder.setTopLight(false);
     builder.sphere(glm::vec3(0.0f), glm::vec3(1.0f), 8, 16);
-    Mesh mesh = std::move(builder).build();
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
-    }
-    for (Vertex& vertex : mesh.vertices) {
-        vertex.normal = -vertex.normal;
-        vertex.color.a = std::clamp(vertex.position.y, 0.0f, 1.0f);
+    const Mesh sphere = std::move(builder).build();
+    // Under the horizon the gradient is flat and the track's ground fills the view from a little
+    // way down, so the dome keeps one band below the horizon: the rest of it would only be tested
+    // against every pixel of the ground, which on a software rasteriser costs as much as drawing it.
+    constexpr float kLowestBandTop = -0.3f;
+    Mesh mesh;
+    std::vector<int> kept(sphere.vertices.size(), -1);
+    for (size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
+        const uint32_t corners[] = {sphere.indices[i], sphere.indices[i + 2], sphere.indices[i + 1]};
+        if (std::ranges::all_of(corners,
+                                [&](uint32_t c) { return sphere.vertices[c].position.y < kLowestBandTop; }))
+            continue;
+        for (const uint32_t corner : corners) {
+            if (kept[corner] < 0) {
+                kept[corner] = static_cast<int>(mesh.vertices.size());
+                Vertex vertex = sphere.vertices[corner];
+                vertex.normal = -vertex.normal;
+                vertex.color.a = std::clamp(vertex.position.y, 0.0f, 1.0f);
+                mesh.vertices.push_back(vertex);
+            }
+            mesh.indices.push_back(static_cast<uint32_t>(kept[corner]));
+        }
     }
     return mesh;
 }

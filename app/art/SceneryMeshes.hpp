@@ -19,8 +19,8 @@ Mesh makePropBarrier();     // 1 wide, 0.6 tall, facing +Z
 Mesh makePropTree();        // 1 tall
 Mesh makePropBench();       // 1 wide, seat facing +Z
 Mesh makePropCone();        // 0.8 tall
-// Unit sphere seen from inside; color.a holds the elevation 0..1 (0 at and below the horizon,
-// 1 at the zenith) for a vertical gradient.
+// Unit sphere seen from inside, down to one band (22.5 degrees) below the horizon; color.a holds
+// the elevation 0..1 (0 at and below the horizon, 1 at the zenith) for a vertical gradient.
 Mesh makeSkyDome();
 
 } // namespace app::art

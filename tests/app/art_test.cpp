@@ -183,6 +183,39 @@ TEST(MeshLibrary, SkyIsSeenFromInsideWithElevationInAlpha) {
     EXPECT_NEAR(highest, 1.0f, 1e-5f);
 }
 
+// The dome stops below the horizon, where the ground takes over; a gap at or just under the horizon
+// would show the background through the sky.
+TEST(MeshLibrary, SkyCoversEveryDirectionFromJustBelowTheHorizonUp) {
+    const Mesh& sky = mesh("sky.dome");
+    const auto hits = [&](glm::vec3 direction) {
+        for (size_t first = 0; first + 2 < sky.indices.size(); first += 3) {
+            const auto [a, b, c] = corners(sky, first);
+            const glm::vec3 ab = b - a;
+            const glm::vec3 ac = c - a;
+            const glm::vec3 p = glm::cross(direction, ac);
+            const float det = glm::dot(ab, p);
+            if (std::abs(det) < 1e-9f)
+                continue;
+            const glm::vec3 t = -a;
+            const float u = glm::dot(t, p) / det;
+            const glm::vec3 q = glm::cross(t, ab);
+            const float v = glm::dot(direction, q) / det;
+            if (u >= -1e-5f && v >= -1e-5f && u + v <= 1 + 1e-5f && glm::dot(ac, q) / det > 0)
+                return true;
+        }
+        return false;
+    };
+    for (const float elevation : {-20.0f, -10.0f, -1.0f, 0.0f, 1.0f, 30.0f, 60.0f, 89.0f}) {
+        for (float azimuth = 0; azimuth < 360; azimuth += 7.5f) {
+            const float up = glm::radians(elevation);
+            const float around = glm::radians(azimuth);
+            const glm::vec3 direction{std::cos(up) * std::cos(around), std::sin(up),
+                                      std::cos(up) * std::sin(around)};
+            EXPECT_TRUE(hits(direction)) << "elevation " << elevation << ", azimuth " << azimuth;
+        }
+    }
+}
+
 TEST(MeshLibrary, FigurePartsTurnAboutJointsInsideThem) {
     for (const std::string_view name : kMeshNames) {
         if (!name.starts_with("figure.") || name == "figure.hair") {
