@@ -1,5 +1,7 @@
 #include "app/InterfacePass.hpp"
 
+#include "app/ImageDraw.hpp"
+
 #include "engine/Runtime.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -74,16 +76,7 @@ void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& 
     }
     const bool plain = isPlain(frame);
     if (const auto* image = element.get<engine::Image>(); image && image->enabled()) {
-        ShapeDraw draw;
-        draw.shape = shapes_.find(image->sprite);
-        draw.lo = rect.min;
-        draw.hi = rect.max;
-        draw.frame = frame;
-        draw.color = toVec4(image->color);
-        if (const auto* button = element.get<engine::Button>())
-            draw.color *= toVec4(button->tint());
-        draw.color.a *= alpha;
-        draw.fill = fillShape(image->fillMethod, image->fillAmount);
+        ShapeDraw draw = imageDraw(shapes_, element, *image, rect, frame, alpha);
         draw.pixelsPerUnit = {glm::length(glm::vec3(frame[0])), glm::length(glm::vec3(frame[1]))};
         draw.pixelAligned = plain;
         emitter_.emit(batch_, draw);

@@ -1,5 +1,6 @@
 #include "app/WorldPass.hpp"
 
+#include "app/ImageDraw.hpp"
 #include "app/UiLayout.hpp"
 #include "engine/Object.hpp"
 #include "engine/Runtime.hpp"
@@ -304,16 +305,7 @@ void WorldPass::drawInterfaceElement(const engine::Object& element, const engine
     if (alpha <= 0.0f)
         return;
     if (const auto* image = element.get<engine::Image>(); image && image->enabled()) {
-        ShapeDraw draw;
-        draw.shape = shapes_.find(image->sprite);
-        draw.lo = rect.min;
-        draw.hi = rect.max;
-        draw.frame = frame;
-        draw.color = toVec4(image->color);
-        if (const auto* button = element.get<engine::Button>())
-            draw.color *= toVec4(button->tint());
-        draw.color.a *= alpha;
-        draw.fill = fillShape(image->fillMethod, image->fillAmount);
+        ShapeDraw draw = imageDraw(shapes_, element, *image, rect, frame, alpha);
         draw.pixelsPerUnit = pixelsPerUnit(frame, view);
         draw.pixelAligned = pixelAligned(frame, view);
         draw.state = interfaceState_;
