@@ -36,6 +36,7 @@ void Runtime::frame(float realDelta, const std::function<void()>& draw) {
     ++time_.frameCount;
 
     input_.beginFrame();
+    physics2d_.syncTransforms();
     runStarts();
     deliverPointer();
     physics3d_->step(time_.deltaTime);

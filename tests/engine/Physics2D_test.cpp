@@ -47,6 +47,56 @@ TEST_F(Physics2DTest, DiagonalProbeFindsTheDiagonalCell) {
     EXPECT_EQ(hit.collider->transform().position().x, 1);
 }
 
+TEST_F(Physics2DTest, QueriesSeeMovesFromTheNextFrameAndNewCollidersAtOnce) {
+    Cell& moving = cell(0, 0);
+    const std::uint32_t mask = 1u << 9;
+    ASSERT_TRUE(rt().physics2d().overlapPoint(Vec2(0, 0), mask));
+    moving.transform().localPosition = Vec3(5, 0, 0);
+    EXPECT_TRUE(rt().physics2d().overlapPoint(Vec2(0, 0), mask)) << "read where it stood this frame";
+    step();
+    EXPECT_FALSE(rt().physics2d().overlapPoint(Vec2(0, 0), mask));
+    EXPECT_TRUE(rt().physics2d().overlapPoint(Vec2(5, 0), mask));
+    moving.transform().localPosition = Vec3(9, 0, 0);
+    rt().physics2d().syncTransforms();
+    EXPECT_TRUE(rt().physics2d().overlapPoint(Vec2(9, 0), mask)) << "synced on demand";
+
+    Cell& added = cell(20, 0);
+    EXPECT_TRUE(rt().physics2d().overlapPoint(Vec2(20, 0), mask)) << "a new collider counts at once";
+    added.object().get<BoxCollider2D>()->setEnabled(false);
+    EXPECT_FALSE(rt().physics2d().overlapPoint(Vec2(20, 0), mask)) << "and a disabled one stops at once";
+}
+
+TEST_F(Physics2DTest, TurnedAndScaledBoxesAreHitWhereTheyLie) {
+    // A box 1 x 4 turned a quarter turn lies along x from -2 to 2; scaled by 2 its parent doubles it.
+    Object& parent = rt().create("parent");
+    parent.transform.localScale = Vec3(2, 2, 1);
+    Object& o = rt().create("long", &parent);
+    o.layer = 9;
+    o.transform.setLocalEulerAngles({0, 0, 90});
+    o.add<BoxCollider2D>().size = Vec2(1, 4);
+    const std::uint32_t mask = 1u << 9;
+    struct Case {
+        Vec2 from, direction;
+        float distance;
+        bool hits;
+        float at;
+    };
+    const Case cases[] = {
+        {{3.5f, 3}, {0, -1}, 3, true, 2},   // from above near the far end of the long side
+        {{4.5f, 3}, {0, -1}, 3, false, 0},  // just past that end
+        {{-6, 0}, {1, 0}, 3, true, 2},      // along its length from the left
+        {{-6, 0}, {1, 0}, 1.5f, false, 0},  // stopping short of it
+        {{0, 0.5f}, {1, 1}, 0.1f, true, 0}, // starting inside
+    };
+    for (const Case& c : cases) {
+        const RaycastHit2D hit = rt().physics2d().raycast(c.from, c.direction, c.distance, mask);
+        EXPECT_EQ(static_cast<bool>(hit), c.hits) << c.from.x << "," << c.from.y;
+        if (hit && c.hits) {
+            EXPECT_NEAR(hit.distance, c.at, 1e-4f) << c.from.x << "," << c.from.y;
+        }
+    }
+}
+
 TEST_F(Physics2DTest, PointerPressAndEnterReachTheCellThroughTheCameraThatSeesIt) {
     Object& camObject = rt().create("cam");
     camObject.transform.localPosition = Vec3(2, 1.5f, -10);
