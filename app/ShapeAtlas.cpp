@@ -60,12 +60,7 @@ ShapeAtlas::ShapeAtlas(GlslDialect dialect)
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(shaders::batchPosition);
-    glVertexAttribPointer(shaders::batchPosition, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(shaders::batchColor);
-    glVertexAttribPointer(shaders::batchColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+    describeBatchVertices();
     glBindVertexArray(0);
 
     // Multisampling gives the pictures smooth edges; it is paid once per picture, not per frame.

@@ -18,6 +18,18 @@ std::uint32_t packColor(const glm::vec4& color) {
     return channel(color.r * a) | channel(color.g * a) << 8 | channel(color.b * a) << 16 | channel(a) << 24;
 }
 
+void describeBatchVertices() {
+    glEnableVertexAttribArray(shaders::batchPosition);
+    glVertexAttribPointer(shaders::batchPosition, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+    glEnableVertexAttribArray(shaders::batchColor);
+    glVertexAttribPointer(shaders::batchColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+    glEnableVertexAttribArray(shaders::batchUv);
+    glVertexAttribPointer(shaders::batchUv, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+}
+
 SpriteBatch::SpriteBatch(GlslDialect dialect)
     : shapeProgram_("shape", dialect, shaders::batchVertex, shaders::shapeFragment),
       textureProgram_("texture", dialect, shaders::batchVertex, shaders::textureFragment) {
@@ -31,15 +43,7 @@ SpriteBatch::SpriteBatch(GlslDialect dialect)
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(shaders::batchPosition);
-    glVertexAttribPointer(shaders::batchPosition, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(shaders::batchColor);
-    glVertexAttribPointer(shaders::batchColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
-    glEnableVertexAttribArray(shaders::batchUv);
-    glVertexAttribPointer(shaders::batchUv, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+    describeBatchVertices();
     glBindVertexArray(0);
     // Nearest sampling is markedly cheaper on a software rasteriser and exact when a picture is
     // drawn at its own size; anything scaled or turned is filtered.

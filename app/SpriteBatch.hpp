@@ -19,6 +19,9 @@ struct BatchVertex {
     glm::vec2 uv;
 };
 
+// Points the bound vertex array's attributes at the fields of BatchVertex in the bound buffer.
+void describeBatchVertices();
+
 // Premultiplies: what is blended is colour times coverage, so layered see-through pictures and
 // their fades compose correctly.
 std::uint32_t packColor(const glm::vec4& color);
