@@ -95,11 +95,12 @@ void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& 
                    placement, color);
     }
     const ScreenClip outer = clip_;
-    if (element.get<engine::RectMask>())
+    const bool masks = element.get<engine::RectMask>() != nullptr;
+    if (masks)
         setClip(maskClip(rect, frame, origin_, outer));
     for (const engine::Object* child : element.children())
         drawElement(runtime, *child, rect, frame, unitsPerCanvasUnit, alpha);
-    if (element.get<engine::RectMask>())
+    if (masks)
         setClip(outer);
 }
 

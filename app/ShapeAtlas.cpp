@@ -54,14 +54,7 @@ glm::ivec2 ShapeAtlas::quantise(glm::vec2 pixels) {
 ShapeAtlas::ShapeAtlas(GlslDialect dialect)
     : program_("atlas", dialect, shaders::batchVertex, shaders::shapeFragment) {
     viewProjection_ = program_.uniform("uViewProjection");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    describeBatchVertices();
-    glBindVertexArray(0);
+    makeBatchVertexArray(vao_, vertexBuffer_, indexBuffer_);
 
     // Multisampling gives the pictures smooth edges; it is paid once per picture, not per frame.
     GLint maxSamples = 0;

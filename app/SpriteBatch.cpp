@@ -18,7 +18,13 @@ std::uint32_t packColor(const glm::vec4& color) {
     return channel(color.r * a) | channel(color.g * a) << 8 | channel(color.b * a) << 16 | channel(a) << 24;
 }
 
-void describeBatchVertices() {
+void makeBatchVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glEnableVertexAttribArray(shaders::batchPosition);
     glVertexAttribPointer(shaders::batchPosition, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
@@ -28,6 +34,7 @@ void describeBatchVertices() {
     glEnableVertexAttribArray(shaders::batchUv);
     glVertexAttribPointer(shaders::batchUv, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+    glBindVertexArray(0);
 }
 
 SpriteBatch::SpriteBatch(GlslDialect dialect)
@@ -37,14 +44,7 @@ SpriteBatch::SpriteBatch(GlslDialect dialect)
     textureViewProjection_ = textureProgram_.uniform("uViewProjection");
     glUseProgram(textureProgram_.id());
     glUniform1i(textureProgram_.uniform("uTexture"), 0);
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    describeBatchVertices();
-    glBindVertexArray(0);
+    makeBatchVertexArray(vao_, vertexBuffer_, indexBuffer_);
     // Nearest sampling is markedly cheaper on a software rasteriser and exact when a picture is
     // drawn at its own size; anything scaled or turned is filtered.
     glGenSamplers(1, &smoothSampler_);

@@ -19,8 +19,8 @@ struct BatchVertex {
     glm::vec2 uv;
 };
 
-// Points the bound vertex array's attributes at the fields of BatchVertex in the bound buffer.
-void describeBatchVertices();
+// A vertex array over a new vertex and index buffer, its attributes the fields of BatchVertex.
+void makeBatchVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer);
 
 // Premultiplies: what is blended is colour times coverage, so layered see-through pictures and
 // their fades compose correctly.

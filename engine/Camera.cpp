@@ -55,8 +55,10 @@ void Camera::onDisable() {
 }
 
 Camera* Camera::main(Runtime& runtime) {
-    Object* o = runtime.findWithTag("MainCamera");
-    return o ? o->get<Camera>() : nullptr;
+    for (Camera* camera : runtime.enabledCameras())
+        if (camera->object().tag == "MainCamera")
+            return camera;
+    return nullptr;
 }
 
 } // namespace engine

@@ -237,7 +237,7 @@ void Runtime::deliverPointer() {
             for (std::size_t j = i; j > 0 && cameraScratch_[j]->depth > cameraScratch_[j - 1]->depth; --j)
                 std::swap(cameraScratch_[j], cameraScratch_[j - 1]);
         for (Camera* cam : cameraScratch_) {
-            if (!cam->enabled() || !cam->orthographic || !cam->viewport.contains(screen / input_.screenSize))
+            if (!cam->orthographic || !cam->viewport.contains(screen / input_.screenSize))
                 continue;
             Vec3 world = cam->screenToWorld(screen, input_.screenSize, cam->nearClip);
             if ((hit = physics2d_.overlapPoint(Vec2(world), cam->cullingMask)))

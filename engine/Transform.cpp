@@ -31,7 +31,7 @@ const Mat4& Transform::localToWorld() const {
     const std::uint64_t parentVersion = p ? p->cache_.version : 0;
     // Bitwise comparison: a few wide compares instead of ten float ones on the hottest path of a
     // frame; the only cost of its strictness (-0 against 0) is a needless recompute.
-    if (cache_.version != 0 && cache_.parent == p && cache_.parentVersion == parentVersion &&
+    if (cache_.version != 0 && cache_.parentVersion == parentVersion &&
         std::memcmp(&cache_.position, &localPosition, sizeof(Vec3)) == 0 &&
         std::memcmp(&cache_.rotation, &localRotation, sizeof(Quat)) == 0 &&
         std::memcmp(&cache_.scale, &localScale, sizeof(Vec3)) == 0)
@@ -39,7 +39,6 @@ const Mat4& Transform::localToWorld() const {
     cache_.position = localPosition;
     cache_.rotation = localRotation;
     cache_.scale = localScale;
-    cache_.parent = p;
     cache_.parentVersion = parentVersion;
     cache_.world = parentWorld ? *parentWorld * localMatrix() : localMatrix();
     cache_.version = lastWorldVersion.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -66,9 +66,8 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
-        const Transform* parent = nullptr;
-        std::uint64_t parentVersion = 0;
-        std::uint64_t version = 0; // 0: nothing cached yet; otherwise unique among all transforms
+        std::uint64_t parentVersion = 0; // 0: no parent
+        std::uint64_t version = 0;       // 0: nothing cached yet; otherwise unique among all transforms
         Mat4 world{1};
         std::uint64_t inverseVersion = 0;
         Mat4 inverse{1};

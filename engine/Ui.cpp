@@ -120,7 +120,8 @@ bool UiSystem::handlePointer(Runtime& runtime) {
         return false;
     if (input.pointerWentUp()) {
         pressed_ = nullptr;
-        bool inside = screenRect(*pressed, input.screenSize).contains(screen);
+        bool inside = screenRect(*pressed, input.screenSize).contains(screen) &&
+                      insideMasks(*pressed, screen, input.screenSize);
         if (Button* b = pressed->get<Button>()) {
             b->pressed_ = false;
             if (inside && b->interactable && pressed->activeInHierarchy()) {

@@ -67,6 +67,17 @@ TEST_F(RectMaskTest, AControlMovedOutOfItsMaskIsNotPressed) {
     }
 }
 
+TEST_F(RectMaskTest, AReleaseOnTheMaskedOffPartDoesNotClick) {
+    strip->add<engine::RectMask>();
+    button->anchoredPosition = {0, -480};
+    step();
+    pointer({540, 1000}, true);
+    step();
+    pointer({540, 900}, false);
+    step();
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(RectMaskTest, InsideMasksChecksEveryMaskAbove) {
     strip->add<engine::RectMask>();
     engine::Object& inner = rt().create("Inner", strip);
