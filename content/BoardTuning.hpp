@@ -39,4 +39,8 @@ struct BoardTuning {
 BoardTuning readBoardTuning(const engine::Resources& resources, int levelID,
                             std::vector<std::string>& problems);
 
+// The problems of tuning/board.json and of every entry of tuning/level_weights.json, each as the
+// game reports it when it plays that level; keys that are no level file id are reported too.
+void checkBoardTuning(const engine::Resources& resources, std::vector<std::string>& problems);
+
 } // namespace content

@@ -133,12 +133,7 @@ float loadHapticHold(const engine::Resources& resources, std::vector<std::string
     if (!file.is_object())
         return 0;
     TuningFields fields{std::string(hapticsFile), problems};
-    std::optional<float> hold = fields.number(file, "invokeDelay");
-    if (hold && *hold < 0) {
-        fields.report("invokeDelay", "must not be negative");
-        return 0;
-    }
-    return hold.value_or(0);
+    return fields.number(file, "invokeDelay", ranges::notNegative).value_or(0);
 }
 
 void loadSoundSlots(const engine::Resources& resources, VrelAudioManager& sounds,

@@ -1,5 +1,6 @@
 #include "content/JsonData.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -7,10 +8,10 @@ namespace content {
 
 nlohmann::json readJson(const engine::Resources& resources, std::string_view relativePath,
                         std::vector<std::string>& problems) {
-    auto file = resources.root() / std::string(relativePath);
-    std::ifstream in(file);
+    const std::string name(relativePath);
+    std::ifstream in(resources.root() / name, std::ios::binary);
     if (!in) {
-        problems.push_back(file.string() + ": could not be read");
+        problems.push_back(name + ": could not be read");
         return nullptr;
     }
     std::stringstream text;
@@ -22,7 +23,7 @@ nlohmann::json readJson(const engine::Resources& resources, std::string_view rel
         std::string s = text.str();
         std::size_t end = std::min<std::size_t>(e.byte, s.size());
         long line = 1 + std::count(s.begin(), s.begin() + static_cast<long>(end), '\n');
-        problems.push_back(file.string() + ":" + std::to_string(line) + ": " + e.what());
+        problems.push_back(name + ":" + std::to_string(line) + ": " + e.what());
         return nullptr;
     }
 }

@@ -24,42 +24,60 @@ struct Entry {
     }
     TuningFields fields() const { return TuningFields{file + ": " + where, problems}; }
 
-    template <class T> void read(std::string_view key, T& out) const {
+    // Takes the value of `key` into `out` and returns true; a missing key, or a value of the wrong
+    // form or out of `range` (each coordinate, for a point), leaves `out` as it was.
+    template <class T> bool read(std::string_view key, T& out, Range range = ranges::any) const {
         TuningFields f = fields();
         if constexpr (std::is_same_v<T, float>) {
-            if (auto v = f.number(object, key))
+            auto v = f.number(object, key, range);
+            if (v)
                 out = *v;
+            return v.has_value();
         } else if constexpr (std::is_same_v<T, int>) {
-            if (auto v = f.integer(object, key))
+            auto v = f.integer(object, key, range);
+            if (v)
                 out = *v;
+            return v.has_value();
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (auto v = f.text(object, key))
+            auto v = f.text(object, key);
+            if (v)
                 out = *v;
+            return v.has_value();
         } else if constexpr (std::is_same_v<T, bool>) {
             auto it = object.find(key);
             if (it == object.end())
-                return;
-            if (it->is_boolean())
-                out = it->template get<bool>();
-            else
+                return false;
+            if (!it->is_boolean()) {
                 fail(key, "expected true or false");
+                return false;
+            }
+            out = it->template get<bool>();
+            return true;
         } else if constexpr (std::is_same_v<T, engine::Vec3>) {
             auto it = object.find(key);
             if (it == object.end())
-                return;
-            if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
-                (*it)[2].is_number())
-                out = {(*it)[0].template get<float>(), (*it)[1].template get<float>(),
-                       (*it)[2].template get<float>()};
-            else
+                return false;
+            if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+                !(*it)[2].is_number()) {
                 fail(key, "expected [x, y, z]");
+                return false;
+            }
+            for (const json& c : *it)
+                if (!range.contains(c.template get<double>())) {
+                    fail(key, it->dump() + " is out of range (x, y and z each " + range.describe() + ")");
+                    return false;
+                }
+            out = {static_cast<float>((*it)[0].template get<double>()),
+                   static_cast<float>((*it)[1].template get<double>()),
+                   static_cast<float>((*it)[2].template get<double>())};
+            return true;
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
             auto it = object.find(key);
             if (it == object.end())
-                return;
+                return false;
             if (!it->is_array()) {
                 fail(key, "expected a list of texts");
-                return;
+                return false;
             }
             out.clear();
             for (const json& item : *it) {
@@ -68,13 +86,15 @@ struct Entry {
                 else
                     fail(key, "expected a list of texts");
             }
-        } else if constexpr (std::is_same_v<T, std::vector<engine::Color>>) {
+            return true;
+        } else {
+            static_assert(std::is_same_v<T, std::vector<engine::Color>>);
             auto it = object.find(key);
             if (it == object.end())
-                return;
+                return false;
             if (!it->is_array()) {
                 fail(key, "expected a list of colours");
-                return;
+                return false;
             }
             out.clear();
             for (const json& item : *it) {
@@ -85,6 +105,7 @@ struct Entry {
                 else
                     fail(key, "expected colours such as \"#FFB273\"");
             }
+            return true;
         }
     }
 };
@@ -92,15 +113,15 @@ struct Entry {
 MoveData readMove(const Entry& e, std::string name) {
     MoveData m;
     m.name = std::move(name);
-    e.read("damage", m.damage);
+    e.read("damage", m.damage, ranges::notNegative);
     e.read("attackAnimation", m.attackAnimation);
     e.read("enemyAnimation", m.enemyAnimation);
-    e.read("duration", m.duration);
-    e.read("hitDelay", m.hitDelay);
+    e.read("duration", m.duration, ranges::size);
+    e.read("hitDelay", m.hitDelay, ranges::notNegative);
     e.read("hitForce", m.hitForce);
-    if (m.hitDelay < 0 || m.duration < m.hitDelay) {
+    if (m.duration < m.hitDelay) {
         e.fail("", "needs 0 <= hitDelay <= duration");
-        m.hitDelay = std::max(0.0f, std::min(m.hitDelay, m.duration));
+        m.hitDelay = m.duration;
     }
     return m;
 }
@@ -158,9 +179,9 @@ FighterData loadFighter(const engine::Resources& resources, std::vector<std::str
         return data;
     }
     Entry top{root, file, "fighter", problems};
-    top.read("healthMax", data.healthMax);
-    top.read("moveSpeed", data.moveSpeed);
-    top.read("rotateSpeed", data.rotateSpeed);
+    top.read("healthMax", data.healthMax, Range{1, ranges::limit});
+    top.read("moveSpeed", data.moveSpeed, ranges::size);
+    top.read("rotateSpeed", data.rotateSpeed, ranges::size);
     auto stats = root.find("defaultStats");
     if (stats != root.end() && stats->is_array()) {
         for (std::size_t i = 0; i < stats->size(); ++i) {
@@ -202,20 +223,20 @@ EnemyCatalog loadEnemies(const engine::Resources& resources, std::vector<std::st
         EnemyData data;
         data.kind = kind;
         e.read("names", data.names);
-        e.read("health", data.health);
-        e.read("rotateSpeed", data.rotateSpeed);
-        e.read("attackRateMin", data.attackRateMin);
-        e.read("attackRateMax", data.attackRateMax);
-        e.read("firstAttackChance", data.firstAttackChance);
-        e.read("damageMultiplier", data.damageMultiplier);
-        e.read("comboChance", data.comboChance);
-        e.read("comboLength", data.comboLength);
-        e.read("minDropAmount", data.minDropAmount);
-        e.read("maxDropAmount", data.maxDropAmount);
-        e.read("coinsOnHit", data.coinsOnHit);
+        e.read("health", data.health, ranges::size);
+        e.read("rotateSpeed", data.rotateSpeed, ranges::size);
+        e.read("attackRateMin", data.attackRateMin, ranges::notNegative);
+        e.read("attackRateMax", data.attackRateMax, ranges::notNegative);
+        e.read("firstAttackChance", data.firstAttackChance, ranges::chance);
+        e.read("damageMultiplier", data.damageMultiplier, ranges::notNegative);
+        e.read("comboChance", data.comboChance, ranges::chance);
+        e.read("comboLength", data.comboLength, ranges::count);
+        e.read("minDropAmount", data.minDropAmount, ranges::count);
+        e.read("maxDropAmount", data.maxDropAmount, ranges::count);
+        e.read("coinsOnHit", data.coinsOnHit, ranges::count);
         e.read("soundHit", data.soundHit);
         e.read("soundDie", data.soundDie);
-        e.read("scale", data.scale);
+        e.read("scale", data.scale, ranges::size);
         e.read("skinColors", data.skinColors);
         e.read("topColors", data.topColors);
         e.read("bottomColors", data.bottomColors);
@@ -245,10 +266,6 @@ EnemyCatalog loadEnemies(const engine::Resources& resources, std::vector<std::st
                 e.fail("", "every palette (skinColors, topColors, bottomColors) needs a colour");
                 usable = false;
             }
-        if (data.health <= 0) {
-            e.fail("health", "must be above 0");
-            usable = false;
-        }
         if (usable)
             catalog.kinds.emplace(kind, std::move(data));
     }
@@ -265,11 +282,19 @@ TrackData loadTrack(const engine::Resources& resources, int levelID, const Enemy
     const json& top = objectOrEmpty(root);
     if (const json road = top.contains("road") ? objectOrEmpty(top["road"]) : json::object(); !road.empty()) {
         Entry e{road, file, "road", problems};
-        e.read("width", data.roadWidth);
-        e.read("start", data.roadStart);
-        e.read("end", data.roadEnd);
+        e.read("width", data.roadWidth, ranges::size);
+        float start = data.roadStart, end = data.roadEnd;
+        e.read("start", start);
+        e.read("end", end);
+        if (ranges::roadLength.contains(static_cast<double>(end) - start)) {
+            data.roadStart = start;
+            data.roadEnd = end;
+        } else {
+            e.fail("", "its length (end - start) " + json(static_cast<double>(end) - start).dump() +
+                           " is out of range (" + ranges::roadLength.describe() + ")");
+        }
     }
-    Entry{top, file, "track", problems}.read("groundWidth", data.groundWidth);
+    Entry{top, file, "track", problems}.read("groundWidth", data.groundWidth, ranges::size);
 
     auto list = [&](std::string_view key) -> const json& {
         static const json none = json::array();
@@ -292,7 +317,8 @@ TrackData loadTrack(const engine::Resources& resources, int levelID, const Enemy
             continue;
         }
         WaypointData w;
-        e.read("position", w.position);
+        if (!e.read("position", w.position))
+            continue;
         e.read("guard", w.guard);
         e.read("spawn", w.spawn);
         for (std::string* kind : {&w.guard, &w.spawn})
@@ -318,7 +344,7 @@ TrackData loadTrack(const engine::Resources& resources, int levelID, const Enemy
             PieceData p;
             e.read("mesh", p.mesh);
             e.read("position", p.position);
-            e.read("size", p.size);
+            e.read("size", p.size, ranges::size);
             e.read("turn", p.turn);
             e.read("windows", p.windows);
             if (!isSceneryMesh(p.mesh)) {
@@ -335,7 +361,7 @@ TrackData loadTrack(const engine::Resources& resources, int levelID, const Enemy
         ObstacleData o;
         e.read("position", o.position);
         e.read("turn", o.turn);
-        e.read("size", o.size);
+        e.read("size", o.size, ranges::size);
         data.obstacles.push_back(o);
     }
     return data;

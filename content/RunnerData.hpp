@@ -10,7 +10,8 @@
 
 // The runner's data files: content/fighter.json, content/enemies.json and content/tracks/N.json.
 // Every reader reports each fault as "FILE: ENTRY: what is wrong" in `problems` and skips only the
-// faulty entry (or keeps the default of a faulty value), so bad data loses nothing else.
+// faulty entry (or keeps the default of a faulty value, one of the wrong form or out of its range
+// in content/TuningFields.hpp), so bad data loses nothing else.
 namespace content {
 
 struct MoveData {
@@ -88,7 +89,8 @@ struct TrackData {
 
 FighterData loadFighter(const engine::Resources& resources, std::vector<std::string>& problems);
 EnemyCatalog loadEnemies(const engine::Resources& resources, std::vector<std::string>& problems);
-// A guard or spawn of a kind the catalogue lacks is reported and left out.
+// A guard or spawn of a kind the catalogue lacks is reported and left out, and so is a waypoint
+// without a usable position.
 TrackData loadTrack(const engine::Resources& resources, int levelID, const EnemyCatalog& enemies,
                     std::vector<std::string>& problems);
 

@@ -1,33 +1,76 @@
 #include "content/TuningFields.hpp"
 
 #include <charconv>
+#include <sstream>
 
 namespace content {
+
+namespace {
+
+std::string bound(double value) {
+    std::ostringstream out;
+    out.precision(10);
+    out << value;
+    return out.str();
+}
+
+std::string fieldName(std::string_view key, std::string_view field) {
+    return std::string(field.empty() ? key : field);
+}
+
+} // namespace
+
+bool Range::contains(double value) const {
+    return (minExcluded ? value > min : value >= min) && value <= max;
+}
+
+std::string Range::describe() const {
+    return minExcluded ? "above " + bound(min) + " and at most " + bound(max)
+                       : bound(min) + " to " + bound(max);
+}
+
+std::string outOfRange(const nlohmann::json& value, Range range) {
+    return value.dump() + " is out of range (" + range.describe() + ")";
+}
 
 void TuningFields::report(std::string_view field, std::string_view what) const {
     problems.push_back(file + ": " + std::string(field) + ": " + std::string(what));
 }
 
-std::optional<float> TuningFields::number(const nlohmann::json& object, std::string_view key) const {
+bool TuningFields::inRange(const nlohmann::json& value, Range range, std::string_view field) const {
+    // Compared as a double, before any narrowing, so a value beyond float or int is out of range too.
+    if (value.is_number() && range.contains(value.get<double>()))
+        return true;
+    report(field, outOfRange(value, range));
+    return false;
+}
+
+std::optional<float> TuningFields::number(const nlohmann::json& object, std::string_view key, Range range,
+                                          std::string_view field) const {
     auto it = object.find(key);
     if (it == object.end())
         return std::nullopt;
     if (!it->is_number()) {
-        report(key, "expected a number");
+        report(fieldName(key, field), "expected a number");
         return std::nullopt;
     }
-    return it->get<float>();
+    if (!inRange(*it, range, fieldName(key, field)))
+        return std::nullopt;
+    return static_cast<float>(it->get<double>());
 }
 
-std::optional<int> TuningFields::integer(const nlohmann::json& object, std::string_view key) const {
+std::optional<int> TuningFields::integer(const nlohmann::json& object, std::string_view key, Range range,
+                                         std::string_view field) const {
     auto it = object.find(key);
     if (it == object.end())
         return std::nullopt;
     if (!it->is_number_integer()) {
-        report(key, "expected a whole number");
+        report(fieldName(key, field), "expected a whole number");
         return std::nullopt;
     }
-    return it->get<int>();
+    if (!inRange(*it, range, fieldName(key, field)))
+        return std::nullopt;
+    return static_cast<int>(it->get<double>());
 }
 
 std::optional<std::string> TuningFields::text(const nlohmann::json& object, std::string_view key) const {

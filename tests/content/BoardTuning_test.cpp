@@ -59,11 +59,71 @@ TEST_F(BoardTuningTest, BadValuesAreReportedAndKeepTheirDefaults) {
     EXPECT_EQ(tuning.weightFist, 1);
     EXPECT_EQ(tuning.weightHeart, 1);
     EXPECT_TRUE(reported("tuning/board.json: detectionDistance: expected a number")) << all();
-    EXPECT_TRUE(reported("tuning/board.json: background: expected a colour")) << all();
+    EXPECT_TRUE(reported("tuning/board.json: camera.background: expected a colour")) << all();
     EXPECT_TRUE(reported("tuning/board.json: pointerLine.colors")) << all();
     EXPECT_TRUE(reported("tuning/board.json: sizes: expected an object")) << all();
-    EXPECT_TRUE(reported("tuning/level_weights.json: 3.weightFist: a weight cannot be negative")) << all();
-    EXPECT_TRUE(reported("tuning/level_weights.json: weightHeart: expected a whole number")) << all();
+    EXPECT_TRUE(reported("tuning/level_weights.json: 3.weightFist: -1 is out of range (0 to 1000)")) << all();
+    EXPECT_TRUE(reported("tuning/level_weights.json: 3.weightHeart: expected a whole number")) << all();
+}
+
+struct RangeCase {
+    const char* name;
+    const char* board;   // tuning/board.json
+    const char* weights; // tuning/level_weights.json
+    const char* problem;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutOfRange : public BoardTuningTest, public testing::WithParamInterface<RangeCase> {};
+
+// Each value out of its range is named and the field keeps its default; the others still load.
+TEST_P(OutOfRange, IsReportedAndTheFieldKeepsItsDefault) {
+    write("tuning/board.json", GetParam().board);
+    write("tuning/level_weights.json", GetParam().weights);
+    const content::BoardTuning tuning = content::readBoardTuning(resources, 3, problems);
+    const content::BoardTuning defaults;
+    EXPECT_TRUE(reported(GetParam().problem)) << all();
+    EXPECT_EQ(problems.size(), 1u) << all();
+    EXPECT_EQ(tuning.weightFist, defaults.weightFist);
+    EXPECT_FLOAT_EQ(tuning.tileSize, defaults.tileSize);
+    EXPECT_FLOAT_EQ(tuning.origin.x, defaults.origin.x);
+    EXPECT_FLOAT_EQ(tuning.cameraSize, defaults.cameraSize);
+    EXPECT_FLOAT_EQ(tuning.detectionDistance, 2) << "the good value beside the bad one is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OutOfRange,
+    testing::Values(
+        RangeCase{"HugeLevelWeight", R"({"detectionDistance": 2})", R"({"3": {"weightFist": 2000000000}})",
+                  "tuning/level_weights.json: 3.weightFist: 2000000000 is out of range (0 to 1000)"},
+        RangeCase{"WeightBeyondInt", R"({"detectionDistance": 2})", R"({"3": {"weightFist": 4294967297}})",
+                  "tuning/level_weights.json: 3.weightFist: 4294967297 is out of range (0 to 1000)"},
+        RangeCase{"BoardWeight", R"({"detectionDistance": 2, "weights": {"weightFist": 1001}})", "{}",
+                  "tuning/board.json: weights.weightFist: 1001 is out of range (0 to 1000)"},
+        RangeCase{"ZeroSize", R"({"detectionDistance": 2, "sizes": {"tile": 0}})", "{}",
+                  "tuning/board.json: sizes.tile: 0 is out of range (above 0 and at most 1000000)"},
+        RangeCase{"NegativeCameraSize", R"({"detectionDistance": 2, "camera": {"orthographicSize": -2.5}})",
+                  "{}",
+                  "tuning/board.json: camera.orthographicSize: -2.5 is out of range (above 0 and at most"},
+        RangeCase{"HugeCoordinate", R"({"detectionDistance": 2, "origin": {"x": 1e7}})", "{}",
+                  "tuning/board.json: origin.x: 10000000.0 is out of range (-1000000 to 1000000)"},
+        RangeCase{"BeyondAFloat", R"({"detectionDistance": 2, "origin": {"x": -1e39}})", "{}",
+                  "tuning/board.json: origin.x: -1e+39 is out of range (-1000000 to 1000000)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTuningTest, TheContentCheckSeesEveryLevelsWeightsAndOnlyLevelIdsAsKeys) {
+    write("tuning/board.json", "{}");
+    write("tuning/level_weights.json",
+          R"({"1": {"weightFist": 2}, "7": {"weightKick": 5000}, "07": {}, "boss": {}})");
+    content::checkBoardTuning(resources, problems);
+    EXPECT_TRUE(reported("tuning/level_weights.json: 7.weightKick: 5000 is out of range (0 to 1000)"))
+        << all();
+    EXPECT_TRUE(reported("tuning/level_weights.json: 07: is not a level file id")) << all();
+    EXPECT_TRUE(reported("tuning/level_weights.json: boss: is not a level file id")) << all();
+    EXPECT_EQ(problems.size(), 3u) << all();
 }
 
 TEST_F(BoardTuningTest, ALevelThatWouldDrawNoKindKeepsTheBoardsWeights) {

@@ -107,6 +107,48 @@ TEST_F(BadRunnerData, FaultsAreNamedAndOnlyTheFaultyEntryIsLost) {
     EXPECT_EQ(track.props[0].mesh, "prop.lamp");
 }
 
+TEST_F(BadRunnerData, ValuesOutOfRangeKeepTheirDefaultsAndAWaypointWithoutAPlaceIsLeftOut) {
+    write("enemies.json", R"({
+      "moves": {"punch": {"damage": 4, "duration": 0}},
+      "enemies": {
+        "greedy": {"names": ["A"], "moves": ["punch"], "health": -3, "maxDropAmount": 1000000, "comboChance": 1.5,
+                   "scale": 0, "skinColors": ["#FFFFFF"], "topColors": ["#FFFFFF"], "bottomColors": ["#000000"]}
+      }})");
+    write("tracks/1.json", R"({
+      "road": {"start": -8, "end": 1000000},
+      "waypoints": [{"position": [0, 0, 0]}, {"position": [0, 0, 1e7], "guard": "greedy"}, {"position": [0, 0, 9]}],
+      "obstacles": [{"position": [0, 0, 4], "size": [2, -1, 0.4]}]
+    })");
+    engine::Resources resources(dir.path());
+    std::vector<std::string> problems;
+    const EnemyCatalog enemies = loadEnemies(resources, problems);
+    const TrackData track = loadTrack(resources, 1, enemies, problems);
+    const EnemyData defaults;
+    const TrackData trackDefaults;
+    const std::string all = joined(problems);
+
+    ASSERT_TRUE(enemies.find("greedy")) << "a value out of range costs that value, not the enemy";
+    const EnemyData& greedy = *enemies.find("greedy");
+    EXPECT_EQ(greedy.health, defaults.health);
+    EXPECT_EQ(greedy.maxDropAmount, defaults.maxDropAmount);
+    EXPECT_EQ(greedy.comboChance, defaults.comboChance);
+    EXPECT_EQ(greedy.scale, defaults.scale);
+    EXPECT_EQ(greedy.moves.at(0).duration, MoveData{}.duration);
+    EXPECT_EQ(track.roadEnd, trackDefaults.roadEnd);
+    EXPECT_EQ(track.roadStart, trackDefaults.roadStart) << "start and end are kept or dropped together";
+    ASSERT_EQ(track.waypoints.size(), 2u);
+    EXPECT_EQ(track.waypoints[1].position.z, 9);
+    ASSERT_EQ(track.obstacles.size(), 1u);
+    EXPECT_EQ(track.obstacles[0].size, ObstacleData{}.size);
+    for (const char* expected :
+         {"enemies.json: enemies.greedy: health: -3 is out of range (above 0 and at most 1000000)",
+          "enemies.json: enemies.greedy: maxDropAmount: 1000000 is out of range (0 to 100)",
+          "enemies.json: moves.punch: duration: 0 is out of range", "tracks/1.json: road: its length",
+          "tracks/1.json: waypoints[1].position: [0,0,10000000.0] is out of range",
+          "tracks/1.json: obstacles[0].size: [2,-1,0.4] is out of range"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
+}
+
 TEST_F(BadRunnerData, AMissingOrBrokenFileIsReportedWithItsName) {
     write("tracks/2.json", "{\n  \"waypoints\": [\n  oops\n]}");
     engine::Resources resources(dir.path());
