@@ -14,6 +14,7 @@
 #include "app/WindowState.hpp"
 #include "app/audio/ClipSynth.hpp"
 #include "app/audio/MixerAudio.hpp"
+#include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Runtime.hpp"
 
@@ -452,13 +453,15 @@ int runGame(int argc, char** argv) {
         return parsed.exitCode;
     const Options& options = *parsed.options;
     const fs::path contentDir = content::findContentDir(argv[0], options.contentDir);
-    std::error_code ec;
-    if (!fs::is_regular_file(contentDir / "Levels" / "1.txt", ec)) {
-        std::cerr
-            << "vrel: no game content in " << contentDir.string()
-            << " (Levels/1.txt is missing); reinstall the game or point --content at its content folder\n";
+    if (const auto faults = content::startLevelFaults(engine::Resources(contentDir)); !faults.empty()) {
+        for (const std::string& fault : faults)
+            std::cerr << "vrel: " << fault << '\n';
+        std::cerr << "vrel: level file 1 of " << (contentDir / "Levels").string()
+                  << " cannot be played; it is the level every missing or broken level falls back to, so the "
+                     "game cannot start. Reinstall the game or point --content at its content folder\n";
         return 1;
     }
+    std::error_code ec;
     // A benchmark run keeps off the player's progress and settings unless told where to play.
     fs::path benchDir;
     if (options.bench && options.dataDir.empty()) {

@@ -5,6 +5,7 @@
 #include "runner/VrelLevelGenerator.hpp"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,18 @@ std::string levelResource(int levelID) {
 }
 std::string levelFileName(int levelID) {
     return levelResource(levelID) + ".txt";
+}
+
+// Logs what keeps the track of a level file id from being built; true when something does. A scene
+// without a track builder builds no track, so nothing keeps it.
+bool trackIsUnusable(engine::Runtime& runtime, int levelID) {
+    const auto* track = Vrelmont::VrelLevelGenerator::Instance.get();
+    if (!track)
+        return false;
+    const std::vector<std::string> faults = track->SectionFaults(levelID);
+    for (const std::string& fault : faults)
+        runtime.log().warn(fault);
+    return !faults.empty();
 }
 
 // Why a loaded level cannot be played: empty when it can.
@@ -32,7 +45,11 @@ std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& lo
     const LevelText text = parseLevelText(loaded.text, levelFileName(levelID));
     for (const LevelProblem& problem : text.problems)
         runtime.log().warn(problem.describe());
-    return text.ok() ? std::string() : levelFileName(levelID) + " is malformed";
+    if (!text.ok())
+        return levelFileName(levelID) + " is malformed";
+    if (trackIsUnusable(runtime, levelID))
+        return levelFileName(levelID) + " has no usable track";
+    return {};
 }
 
 } // namespace
@@ -50,8 +67,12 @@ bool GridController::LoadDataFromResources(int levelID) {
     engine::Resources::Text loaded = rt.resources().loadText(levelResource(levelID));
     if (const std::string why = unusable(rt, loaded, levelID); !why.empty()) {
         rt.prefs().setInt(levelIdKey, fallbackLevelId);
-        // Intended: a read error keeps the id in memory; only a missing or malformed file resets it.
+        // Intended: a read error keeps the id in memory; only a missing, malformed or trackless file
+        // resets it.
         if (level && loaded.status != engine::Resources::Status::ReadError)
+            level->levelID = fallbackLevelId;
+        // The track builder builds the id in memory, so an id the read error kept needs a track too.
+        if (level && level->levelID != fallbackLevelId && trackIsUnusable(rt, level->levelID))
             level->levelID = fallbackLevelId;
         if (loaded.status != engine::Resources::Status::NotFound)
             rt.log().warn(why + "; playing level file " + std::to_string(fallbackLevelId) + " instead");

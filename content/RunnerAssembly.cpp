@@ -1,4 +1,5 @@
 #include "content/Assembly.hpp"
+#include "content/LevelFiles.hpp"
 #include "content/RunnerData.hpp"
 #include "content/RunnerTemplates.hpp"
 #include "content/TrackBuilder.hpp"
@@ -8,23 +9,12 @@
 #include "runner/SetCameraReference.hpp"
 #include "runner/VrelLevelGenerator.hpp"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace content {
 
 namespace {
-
-// Level file ids run from 1 without a hole; each has its own section template.
-int levelFileCount(const engine::Resources& resources) {
-    int count = 0;
-    std::error_code ec;
-    while (std::filesystem::is_regular_file(
-        resources.root() / "Levels" / (std::to_string(count + 1) + ".txt"), ec))
-        ++count;
-    return count;
-}
 
 void buildSky(engine::Runtime& rt, const RunnerLooks& looks) {
     engine::Object& sky = rt.create("Sky");
@@ -56,9 +46,11 @@ void assembleRunner(engine::Runtime& rt, SceneParts& parts) {
     engine::Object& trackRoot = rt.create("LevelGenerator");
     auto& generator = trackRoot.add<Vrelmont::VrelLevelGenerator>();
     generator.character = fighter.fighter->get<Vrelmont::VrelCharacter>();
-    int levels = levelFileCount(rt.resources());
-    for (int id = 1; id <= levels; ++id)
-        generator.allSections.push_back(sectionTemplate(id, enemies, looks));
+    for (int id : levelFileIds(rt.resources()))
+        generator.allSections.emplace(id, sectionTemplate(id, enemies, looks));
+    generator.checkSection = [resources = rt.resources(), enemies](int levelID) {
+        return trackFaults(resources, levelID, *enemies);
+    };
 
     if (auto* level = rt.findFirst<LevelController>())
         level->coinTemplate = coinTemplate(looks);

@@ -31,11 +31,12 @@ void VrelLevelGenerator::CreateLevel() {
     levelSections.clear();
     auto* level = LevelController::_instance.get();
     int levelID = level ? level->levelID : 1;
-    if (levelID < 1 || levelID > static_cast<int>(allSections.size()))
+    auto found = allSections.find(levelID);
+    if (found == allSections.end() || !found->second)
         throw engine::SetupError("track builder: no section template for level file id " +
                                  std::to_string(levelID));
 
-    engine::Object& built = *runtime().instantiate(allSections[static_cast<std::size_t>(levelID - 1)]);
+    engine::Object& built = *runtime().instantiate(found->second);
     auto* section = built.get<VrelSection>();
     if (!section)
         throw engine::SetupError("track builder: section template \"" + built.name + "\" has no VrelSection");
@@ -68,6 +69,13 @@ void VrelLevelGenerator::CreateLevel() {
         if (number == rate->firstShowIndex || (rate->showFrequency != 0 && number % rate->showFrequency == 0))
             rate->ShowRateApp();
     }
+}
+
+std::vector<std::string> VrelLevelGenerator::SectionFaults(int levelID) const {
+    auto found = allSections.find(levelID);
+    if (found == allSections.end() || !found->second)
+        return {"track builder: no section template for level file id " + std::to_string(levelID)};
+    return checkSection ? checkSection(levelID) : std::vector<std::string>{};
 }
 
 engine::Ref<VrelWaypoint> VrelLevelGenerator::GetCurrentWaypoint() const {

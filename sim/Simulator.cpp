@@ -1,5 +1,6 @@
 #include "sim/Simulator.hpp"
 
+#include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Resources.hpp"
@@ -70,10 +71,14 @@ std::optional<ContentRoot> prepareContent(const Options& options, const char* ex
         }
         content.root = content.overlay->root();
     }
-    if (engine::Resources(content.root).loadText("Levels/1").status != engine::Resources::Status::Ok) {
-        err << "vrel-sim: no level file 1 in "
+    const std::vector<std::string> faults = content::startLevelFaults(engine::Resources(content.root));
+    if (!faults.empty()) {
+        for (const std::string& fault : faults)
+            err << "vrel-sim: " << fault << '\n';
+        err << "vrel-sim: level file 1 of "
             << (options.levelsDir.empty() ? (content.root / "Levels").string() : options.levelsDir.string())
-            << "; it is the level every missing or broken level falls back to, so the game cannot start\n";
+            << " cannot be played; it is the level every missing or broken level falls back to, so the game "
+               "cannot start\n";
         return std::nullopt;
     }
     return content;

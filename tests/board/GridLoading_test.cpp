@@ -1,14 +1,19 @@
 #include "flow/LevelController.hpp"
+#include "runner/VrelLevelGenerator.hpp"
+#include "runner/VrelSection.hpp"
 #include "tests/support/BoardFixture.hpp"
+#include "tests/support/ContentLayer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using testing_support::BoardFixture;
+using testing_support::replaceContentFile;
 
 // Four distinct rows, top row first as in a file: Heart, Kick, FistDown, Fist from the top.
 const std::string fourRows = "7 7 7 7 7\n6 6 6 6 6\n4 4 4 4 4\n5 5 5 5 5\n";
@@ -216,6 +221,80 @@ INSTANTIATE_TEST_SUITE_P(
                     FallbackCase{"SizeWithoutColumns", "SIZE 4\n" + fourRows + "SECTIONS 1\n",
                                  "Levels/7.txt:1: size line"}),
     [](const auto& info) { return info.param.name; });
+
+struct TrackCase {
+    std::string name;
+    std::optional<std::string> track; // tracks/7.json; none: the file is missing; "shipped": left as shipped
+    int played;                       // the level file played
+    std::string logged;               // what names the fault, before the fall-back line
+};
+
+void PrintTo(const TrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A folder holding only level files 1 and 7, as a content author may leave it while working.
+class TrackOfTheLevel : public BoardFixture, public testing::WithParamInterface<TrackCase> {};
+
+TEST_P(TrackOfTheLevel, ALevelWithoutAUsableTrackPlaysLevelFileOneWithItsTrack) {
+    const TrackCase& c = GetParam();
+    writeLevel(1, levelOne);
+    writeLevel(7, "SIZE 4/5\n" + fourRows + "SECTIONS 1\n");
+    if (c.track != "shipped")
+        replaceContentFile(levelsDir().parent_path(), "tracks/7.json", c.track);
+    rt().prefs().setInt("LEVEL", 7);
+    rt().prefs().setInt("LEVELID", 7);
+    loadRunnerScene();
+    step(22);
+
+    EXPECT_EQ(picture(), c.played == 1 ? levelOnePicture : "HHHHH/KKKKK/DDDDD/FFFFF");
+    EXPECT_EQ(board().allBlocks.size(), 25u);
+    const auto& track = Vrelmont::VrelLevelGenerator::Instance->levelSections;
+    ASSERT_EQ(track.size(), 1u);
+    EXPECT_EQ(track[0]->object().name, "Track " + std::to_string(c.played));
+    EXPECT_EQ(LevelController::_instance->levelID, c.played);
+    EXPECT_EQ(rt().prefs().getInt("LEVELID", 0), c.played);
+    EXPECT_EQ(LevelController::_instance->level, 7);
+    EXPECT_FALSE(logHas("abandoned"));
+    if (c.played == 1) {
+        EXPECT_TRUE(logHas(c.logged)) << c.logged;
+        EXPECT_TRUE(logHas("Levels/7.txt has no usable track; playing level file 1 instead"));
+    } else {
+        EXPECT_FALSE(logHas("Levels/7.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, TrackOfTheLevel,
+    testing::Values(TrackCase{"MissingTrack", std::nullopt, 1, "tracks/7.json: could not be read"},
+                    TrackCase{"UnreadableTrack", "{\n  \"waypoints\": [\n  oops\n]}", 1, "tracks/7.json:3: "},
+                    TrackCase{"NoUsableWaypoint",
+                              R"({"waypoints": [{"guard": "rookie"}, {"position": "here"}]})", 1,
+                              "tracks/7.json: waypoints: a track needs at least one waypoint"},
+                    TrackCase{"GapInTheLevelFolderPlaysTheIdsOwnTrack", "shipped", 7, ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(GridLoading, LevelFileOneWithoutATrackIsAFaultOfTheContentThatIsLogged) {
+    writeLevel(1, levelOne);
+    replaceContentFile(levelsDir().parent_path(), "tracks/1.json", std::nullopt);
+    loadRunnerScene();
+    step(25);
+    EXPECT_TRUE(board().allBlocks.empty());
+    EXPECT_TRUE(logHas("no level can be played: Levels/1.txt has no usable track"))
+        << "and nothing is half built";
+}
+
+TEST_F(GridLoading, AHugeKindWeightFallsBackToItsDefaultAndTheBoardFills) {
+    writeLevel(1, levelOne);
+    replaceContentFile(levelsDir().parent_path(), "tuning/level_weights.json",
+                       R"({"1": {"weightFist": 2000000000, "weightKick": 3}})");
+    loadBoardScene();
+    EXPECT_EQ(board().weightFist, 1);
+    EXPECT_EQ(board().weightKick, 3);
+    EXPECT_TRUE(logHas("tuning/level_weights.json: 1.weightFist: 2000000000 is out of range (0 to 1000)"));
+    step(21);
+    EXPECT_EQ(board().allBlocks.size(), 25u);
+}
 
 TEST_F(GridLoading, WithoutLevelFileOneNothingIsBuiltAndTheReasonIsLogged) {
     loadBoardScene();

@@ -27,17 +27,18 @@ TEST_F(RunnerAssembly, EverySectionTemplateBuildsAGuardedTrackWithOneLastEnemy) 
     EXPECT_FLOAT_EQ(main->viewport.y, 0.5f);
     EXPECT_TRUE(main->sees(content::RunnerLayer));
 
-    for (std::size_t i = 0; i < generator.allSections.size(); ++i) {
-        SCOPED_TRACE("track " + std::to_string(i + 1));
+    for (const auto& [id, section] : generator.allSections) {
+        SCOPED_TRACE("track " + std::to_string(id));
+        EXPECT_TRUE(generator.SectionFaults(id).empty());
         rt().log().clearRecent();
-        engine::Object& built = *rt().instantiate(generator.allSections[i]);
+        engine::Object& built = *rt().instantiate(section);
         step(); // waypoints create their spawned enemies when they start
         for (const auto& line : rt().log().recent())
             EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
-        auto* section = built.get<VrelSection>();
-        ASSERT_TRUE(section);
+        auto* track = built.get<VrelSection>();
+        ASSERT_TRUE(track);
         int enemies = 0, last = 0;
-        for (engine::Object* point : section->waypointsHolder->children()) {
+        for (engine::Object* point : track->waypointsHolder->children()) {
             auto* waypoint = point->get<VrelWaypoint>();
             ASSERT_TRUE(waypoint);
             if (VrelEnemy* enemy = waypoint->enemy.get()) {

@@ -20,7 +20,8 @@ protected:
         engine::Object& root = build([&](engine::Runtime& rt) -> engine::Object& {
             engine::Object& o = rt.create("LevelGenerator");
             auto& g = o.add<VrelLevelGenerator>();
-            g.allSections = std::move(sections);
+            for (std::size_t i = 0; i < sections.size(); ++i)
+                g.allSections.emplace(static_cast<int>(i) + 1, std::move(sections[i]));
             g.character = &fighter;
             return o;
         });

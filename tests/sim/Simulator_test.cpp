@@ -1,10 +1,12 @@
 #include "sim/Simulator.hpp"
 
+#include "tests/support/ContentLayer.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -54,13 +56,65 @@ TEST_F(Simulator, AMissingScriptFileIsABadArgument) {
     EXPECT_NE(run.err.find("cannot read the script"), std::string::npos) << run.err;
 }
 
-TEST_F(Simulator, RefusesToStartWithoutLevelFileOne) {
+struct StartCase {
+    std::string name;
+    std::optional<std::string> levelOne; // Levels/1.txt; none: missing
+    bool trackOne;                       // tracks/1.json as shipped; else it has no waypoint
+    std::string expected;                // the line naming the fault
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartLevel : public Simulator, public testing::WithParamInterface<StartCase> {};
+
+// Level file 1 is where every missing or broken level goes, so neither a game nor a half board
+// starts without it.
+TEST_P(StartLevel, AnUnplayableLevelFileOneRefusesToStartNamingFileAndLine) {
+    const StartCase& c = GetParam();
+    const fs::path content = dir.path() / "content";
+    testing_support::linkRealContent(content);
+    fs::remove(content / "Levels");
+    fs::create_directories(content / "Levels");
+    write(content / "Levels" / "2.txt", "SIZE 4/5\n0 0 0 0 0\nSECTIONS 1\n");
+    if (c.levelOne)
+        write(content / "Levels" / "1.txt", *c.levelOne);
+    if (!c.trackOne)
+        testing_support::replaceContentFile(content, "tracks/1.json", R"({"waypoints": []})");
+
+    const Outcome run = simulate({"--data-dir", dataDir(), "--content", content.string()}, "state\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("vrel-sim: " + c.expected), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("level file 1 of " + (content / "Levels").string() + " cannot be played"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / "prefs.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartLevel,
+    testing::Values(StartCase{"Missing", std::nullopt, true, "Levels/1.txt: does not exist"},
+                    StartCase{"SizeLineWithoutColumns", "SIZE 4\n5 5 5 5 5\nSECTIONS 1\n", true,
+                              "Levels/1.txt:1: size line \"SIZE 4\" needs rows and columns"},
+                    StartCase{"GridLineNotANumber", "SIZE 4/5\n5 5 5 5 5\n5 x 5 5 5\nSECTIONS 1\n", true,
+                              "Levels/1.txt:3: column 1 holds \"x\", which is not a whole number"},
+                    StartCase{"NoSectionsLine", "SIZE 4/5\n5 5 5 5 5\n", true,
+                              "Levels/1.txt: no \"SECTIONS\" line"},
+                    StartCase{"NoUsableTrack", "SIZE 4/5\n5 5 5 5 5\nSECTIONS 1\n", false,
+                              "tracks/1.json: waypoints: a track needs at least one waypoint"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Simulator, AnOwnLevelFolderWithoutLevelFileOneIsNamedInTheRefusal) {
     const fs::path levels = dir.path() / "levels";
     fs::create_directories(levels);
     write(levels / "2.txt", "SIZE 4/5\n0 0 0 0 0\nSECTIONS 1\n");
     const Outcome run = simulate({"--data-dir", dataDir(), "--levels", levels.string()}, "state\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("no level file 1 in " + levels.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("vrel-sim: Levels/1.txt: does not exist"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("level file 1 of " + levels.string() + " cannot be played"), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "");
 }
 
