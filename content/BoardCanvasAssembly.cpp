@@ -1,6 +1,6 @@
 #include "content/FlowParts.hpp"
+#include "content/FlowTuning.hpp"
 #include "content/InterfaceStyle.hpp"
-#include "content/JsonData.hpp"
 #include "content/UiBuilder.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Animator.hpp"
@@ -92,21 +92,9 @@ void buildTutorial(engine::Runtime& rt, engine::Object& canvas) {
     tutorial.P1 = hint(rt, root, "P1", "Press and drag to link 5 blocks!");
     tutorial.P2 = hint(rt, root, "P2", "Link 4 or more for a bonus block!");
     std::vector<std::string> problems;
-    nlohmann::json cells = readJson(rt.resources(), "tutorial.json", problems);
-    auto readCells = [&](const char* key, std::vector<int>& out) {
-        if (!cells.is_object() || !cells.contains(key) || !cells[key].is_array()) {
-            problems.push_back(std::string("tutorial.json: ") + key + ": expected a list of cell indices");
-            return;
-        }
-        for (const auto& cell : cells[key])
-            if (cell.is_number_integer() && cell.get<int>() >= 0 && cell.get<int>() < columns * columns)
-                out.push_back(cell.get<int>());
-            else
-                problems.push_back(std::string("tutorial.json: ") + key + ": " + cell.dump() +
-                                   " is not a cell index (0 to 24)");
-    };
-    readCells("toGreyOut1", tutorial.toGreyOut1);
-    readCells("toGreyOut2", tutorial.toGreyOut2);
+    TutorialCells cells = loadTutorialCells(rt.resources(), problems);
+    tutorial.toGreyOut1 = std::move(cells.toGreyOut1);
+    tutorial.toGreyOut2 = std::move(cells.toGreyOut2);
     for (const std::string& problem : problems)
         rt.log().error(problem);
 }

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view themesFile = "tuning/themes.json";
 constexpr std::string_view ratePromptFile = "tuning/rate_prompt.json";
+constexpr std::string_view tutorialFile = "tutorial.json";
+constexpr int boardCells = 25;
 
 } // namespace
 
@@ -54,14 +56,30 @@ void loadRatePrompt(const engine::Resources& resources, RateGame& prompt,
         prompt.iOS_URL = *link;
     if (auto first = fields.integer(file, "firstShowIndex"))
         prompt.firstShowIndex = *first;
-    if (auto frequency = fields.integer(file, "showFrequency")) {
-        if (*frequency < 0)
-            fields.report("showFrequency", "must not be negative");
-        else
-            prompt.showFrequency = *frequency;
-    }
+    if (auto frequency = fields.integer(file, "showFrequency", ranges::notNegative))
+        prompt.showFrequency = *frequency;
     if (!prompt.android_URL.starts_with("https://"))
         fields.report("android_URL", "expected an https:// link; the rate button will not open it");
+}
+
+TutorialCells loadTutorialCells(const engine::Resources& resources, std::vector<std::string>& problems) {
+    TutorialCells tutorial;
+    const nlohmann::json file = readJson(resources, tutorialFile, problems);
+    const TuningFields fields{std::string(tutorialFile), problems};
+    auto readCells = [&](const char* key, std::vector<int>& out) {
+        if (!file.is_object() || !file.contains(key) || !file[key].is_array()) {
+            fields.report(key, "expected a list of cell indices");
+            return;
+        }
+        for (const auto& cell : file[key])
+            if (cell.is_number_integer() && cell.get<int>() >= 0 && cell.get<int>() < boardCells)
+                out.push_back(cell.get<int>());
+            else
+                fields.report(key, cell.dump() + " is not a cell index (0 to 24)");
+    };
+    readCells("toGreyOut1", tutorial.toGreyOut1);
+    readCells("toGreyOut2", tutorial.toGreyOut2);
+    return tutorial;
 }
 
 } // namespace content

@@ -4,6 +4,8 @@
 #include "engine/Animation.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace content {
 
@@ -22,18 +24,32 @@ fs::path findContentDir(const fs::path& executable, const fs::path& override) {
     return fs::path(VREL_SOURCE_CONTENT_DIR);
 }
 
-std::vector<std::string> installGame(engine::Runtime& runtime) {
-    std::vector<std::string> problems;
-    fs::path animations = runtime.resources().root() / "animations";
+std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
+                                        const engine::Resources& resources) {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(animations, ec))
+    for (const auto& entry : fs::directory_iterator(resources.root() / "animations", ec))
         if (entry.path().extension() == ".json")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        for (auto& problem : runtime.animations().loadFile(file))
+    std::vector<std::string> problems;
+    for (const fs::path& file : files) {
+        const std::string name = "animations/" + file.filename().string();
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            problems.push_back(name + ": could not be read");
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (std::string& problem : library.loadText(text.str(), name))
             problems.push_back(std::move(problem));
+    }
+    return problems;
+}
+
+std::vector<std::string> installGame(engine::Runtime& runtime) {
+    std::vector<std::string> problems = loadAnimations(runtime.animations(), runtime.resources());
 
     runtime.registerScene(runnerScene, [](engine::Runtime& rt) {
         SceneParts parts;

@@ -55,6 +55,13 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "(1 on any problem)")
         ->type_name("DIR")
         ->excludes(script);
+    app.add_option("--check-content", options.checkContent,
+                   "Check a whole content folder (levels, tracks, enemies, tuning, animations, sounds, "
+                   "tutorial), print each problem as FILE:LINE: WHAT or FILE: FIELD: WHAT, and exit (1 on "
+                   "any problem)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory)
+        ->excludes(script);
 
     try {
         app.parse(argc, argv);

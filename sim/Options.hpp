@@ -19,6 +19,7 @@ struct Options {
     std::filesystem::path levelsDir;                // empty: the content's own "Levels"
     std::string script = "-";                       // "-" is standard input
     std::filesystem::path checkLevels;              // set: check this level folder and start nothing
+    std::filesystem::path checkContent;             // set: check this content folder and start nothing
     std::vector<std::pair<std::string, int>> prefs; // set before the scene starts, in order
 };
 

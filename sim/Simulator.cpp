@@ -91,6 +91,8 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
     if (!parsed.options)
         return parsed.exitCode;
     const Options& options = *parsed.options;
+    if (!options.checkContent.empty())
+        return checkContent(options.checkContent, out, err);
     if (!options.checkLevels.empty())
         return checkLevels(options.checkLevels, out, err);
 

@@ -143,4 +143,32 @@ TEST_F(Simulator, CheckLevelsOfAMissingFolderFails) {
     EXPECT_NE(run.out.find("is not a folder"), std::string::npos) << run.out;
 }
 
+TEST_F(Simulator, CheckContentPassesTheShippedContent) {
+    const Outcome run = simulate({"--check-content", VREL_TEST_CONTENT_DIR});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("ok: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("20 levels"), std::string::npos) << run.err;
+}
+
+TEST_F(Simulator, CheckContentPrintsEachProblemOnALineAndFails) {
+    const fs::path content = dir.path() / "content";
+    testing_support::linkRealContent(content);
+    testing_support::replaceContentFile(content, "Levels/2.txt", "SIZE 4/5\n0 0 x 0 0\nSECTIONS 1\n");
+    testing_support::replaceContentFile(content, "tuning/level_weights.json",
+                                        R"({"4": {"weightHeart": 2000000000}})");
+    const Outcome run = simulate({"--check-content", content.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "Levels/2.txt:2: column 2 holds \"x\", which is not a whole number\n"
+                       "tuning/level_weights.json: 4.weightHeart: 2000000000 is out of range (0 to 1000)\n");
+    EXPECT_NE(run.err.find("2 problems in " + content.string()), std::string::npos) << run.err;
+}
+
+TEST_F(Simulator, CheckContentOfAMissingFolderIsABadArgument) {
+    const Outcome run = simulate({"--check-content", (dir.path() / "nowhere").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("nowhere"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 } // namespace
