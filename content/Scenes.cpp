@@ -1,6 +1,7 @@
 #include "content/Scenes.hpp"
 
 #include "content/Assembly.hpp"
+#include "content/SavedValues.hpp"
 #include "engine/Animation.hpp"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ fs::path findContentDir(const fs::path& executable, const fs::path& override) {
 }
 
 std::vector<std::string> installGame(engine::Runtime& runtime) {
+    limitSavedValues(runtime.prefs());
     std::vector<std::string> problems;
     fs::path animations = runtime.resources().root() / "animations";
     std::vector<fs::path> files;
