@@ -143,6 +143,10 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
         std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
     runtime_ = std::make_unique<engine::Runtime>(
         engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
+    // A second copy stays playable; the first copy's progress is the one that counts.
+    if (runtime_->prefs().isLockedElsewhere())
+        std::cerr << "vrel: another copy of the game is using " << dataDir_.string()
+                  << "; this one plays without saving\n";
     runtime_->setTelemetry(std::make_shared<engine::JsonLinesTelemetry>(dataDir_));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
@@ -291,6 +295,8 @@ void Game::setPaused(Pause reason) {
         applyPointer(pointer_.cancel());
         pause_ = reason;
         runtime_->audio().setPaused(true);
+        // A paused game may be closed, or killed, without another frame.
+        runtime_->flushPrefsNow();
         return;
     }
     pause_ = Pause::None;
@@ -405,6 +411,7 @@ int Game::run() {
         if (options_.screenshot.empty())
             std::this_thread::sleep_for(pacer_.afterFrame(Clock::now()));
     }
+    runtime_->flushPrefsNow();
     saveWindowState();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "content/Scenes.hpp"
 
 #include "content/Assembly.hpp"
+#include "content/SavedValues.hpp"
 #include "engine/Animation.hpp"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
 }
 
 std::vector<std::string> installGame(engine::Runtime& runtime) {
+    limitSavedValues(runtime.prefs());
     std::vector<std::string> problems = loadAnimations(runtime.animations(), runtime.resources());
 
     runtime.registerScene(runnerScene, [](engine::Runtime& rt) {

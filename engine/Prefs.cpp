@@ -5,17 +5,99 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
 
 namespace engine {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::string> readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(text).str();
+}
+
+// The parsed object if the text is one, else why not.
+std::optional<json> parseObject(const std::string& text, std::string& problem) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_object())
+        return doc;
+    problem = text.empty()         ? "it is empty"
+              : doc.is_discarded() ? "it is not JSON"
+                                   : "it is not a JSON object";
+    return std::nullopt;
+}
+
+std::string inQuotes(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
+
+struct ReadValues {
+    std::map<std::string, int, std::less<>> values;
+    std::vector<std::string> problems;
+};
+
+// Each entry on its own: a bad one is left out and said, the others are kept.
+ReadValues readValues(const json& doc) {
+    ReadValues read;
+    for (const auto& [key, value] : doc.items()) {
+        // Non-negative numbers parse as unsigned; either kind may lie beyond int, and is then
+        // refused before any cast can wrap it.
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(INT_MAX)) {
+                read.values.emplace(key, static_cast<int>(number));
+                continue;
+            }
+        } else if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if (number >= INT_MIN && number <= INT_MAX) {
+                read.values.emplace(key, static_cast<int>(number));
+                continue;
+            }
+        }
+        if (value.is_number_integer())
+            read.problems.push_back(inQuotes(key) + " is " + value.dump() + ", beyond the integer range");
+        else if (value.is_number())
+            read.problems.push_back(inQuotes(key) + " is " + value.dump() + ", not a whole number");
+        else
+            read.problems.push_back(inQuotes(key) + " is not an integer but a " + value.type_name());
+    }
+    return read;
+}
+
+} // namespace
 
 Prefs::Prefs(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+    if (file_.empty())
+        return;
+    holdLock();
     load();
+}
+
+Prefs::~Prefs() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 fs::path Prefs::dataDirectory(const fs::path& override) {
@@ -30,54 +112,178 @@ fs::path Prefs::dataDirectory(const fs::path& override) {
     return fs::current_path() / "vrel-data";
 }
 
-void Prefs::load() {
-    if (file_.empty())
-        return;
-    std::error_code ec;
-    if (!fs::exists(file_, ec))
-        return;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        // Unreadable but present: never overwrite what we could not read.
-        writable_ = false;
-        log_.error("preferences file " + file_.string() +
-                   " could not be read; playing with defaults and leaving the file untouched");
-        return;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        quarantine("it is not a JSON object");
-        return;
-    }
-    for (auto& [key, value] : doc.items()) {
-        if (!value.is_number_integer()) {
-            values_.clear();
-            quarantine("the value of \"" + key + "\" is not an integer");
-            return;
-        }
-        values_[key] = value.get<int>();
-    }
+fs::path Prefs::backupFile() const {
+    fs::path backup = file_;
+    backup += ".bak";
+    return backup;
 }
 
-void Prefs::quarantine(std::string_view reason) {
-    auto stamp =
+fs::path Prefs::lockFile() const {
+    return file_.parent_path() / (file_.stem().string() + ".lock");
+}
+
+bool Prefs::holdLock() {
+    if (lockFd_ >= 0)
+        return true;
+    if (lockedElsewhere_)
+        return false;
+    std::error_code ec;
+    if (file_.has_parent_path())
+        fs::create_directories(file_.parent_path(), ec);
+    // Close-on-exec: a program the game starts (the browser) must not hold the lock after we exit.
+    const int fd = ::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            ::close(fd);
+            lockedElsewhere_ = true;
+            log_.error("the preferences in " + file_.parent_path().string() +
+                       " are in use by another copy of the game; this copy plays without saving");
+            return false;
+        }
+        // Without locks on this file system one writer per folder cannot be promised; saving
+        // matters more.
+        log_.warn("could not lock " + lockFile().string() + " (" + std::strerror(error) +
+                  "); saving without a lock");
+    }
+    lockFd_ = fd;
+    removeStrayTemps();
+    return true;
+}
+
+// Temp files of writes that a crash cut short; only the lock holder writes them, so any found now
+// are strays.
+void Prefs::removeStrayTemps() const {
+    const std::string prefix = atomicTempPrefix(file_);
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(prefix))
+            fs::remove(it->path(), ec);
+}
+
+void Prefs::load() {
+    std::error_code ec;
+    // A missing file is a first start or saves the player cleared: defaults, not the backup.
+    if (!fs::exists(file_, ec))
+        return;
+    const std::optional<std::string> text =
+        fs::is_regular_file(file_, ec) ? readWhole(file_) : std::optional<std::string>();
+    if (!text) {
+        // Present but unreadable: never overwrite what we could not read.
+        writable_ = false;
+        log_.error("preferences file " + file_.string() +
+                   " could not be read; leaving it untouched and playing without saving");
+        loadBackup();
+        return;
+    }
+    std::string problem;
+    const std::optional<json> doc = parseObject(*text, problem);
+    if (!doc) {
+        if (!moveAside(problem))
+            writable_ = false;
+        loadBackup();
+        return;
+    }
+    ReadValues read = readValues(*doc);
+    values_ = std::move(read.values);
+    for (const std::string& p : read.problems)
+        log_.error("preferences file " + file_.string() + ": " + p + "; it reads as its default");
+    if (read.problems.empty())
+        fileIsGood_ = true;
+    else
+        copyAside();
+}
+
+void Prefs::loadBackup() {
+    const fs::path backup = backupFile();
+    std::error_code ec;
+    std::string problem = "there is none";
+    std::optional<json> doc;
+    if (fs::exists(backup, ec)) {
+        const std::optional<std::string> text = readWhole(backup);
+        problem = "it could not be read";
+        if (text)
+            doc = parseObject(*text, problem);
+    }
+    if (!doc) {
+        log_.error("no usable backup of the preferences (" + backup.string() + ": " + problem +
+                   "); starting from defaults");
+        return;
+    }
+    ReadValues read = readValues(*doc);
+    values_ = std::move(read.values);
+    for (const std::string& p : read.problems)
+        log_.error("preferences backup " + backup.string() + ": " + p + "; it reads as its default");
+    log_.error("read the preferences from the backup " + backup.string());
+    // The main file is gone or unusable: the next save puts the restored values back in it.
+    dirty_ = true;
+}
+
+fs::path Prefs::asideName() const {
+    const auto stamp =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    fs::path aside = file_;
-    aside += ".corrupt-" + std::to_string(stamp);
+    fs::path base = file_;
+    base += ".corrupt-" + std::to_string(stamp);
+    fs::path name = base;
+    std::error_code ec;
+    // Only the lock holder sets files aside, so no other writer takes the name meanwhile.
+    for (int n = 2; fs::exists(name, ec); ++n) {
+        name = base;
+        name += "-" + std::to_string(n);
+    }
+    return name;
+}
+
+bool Prefs::moveAside(std::string_view reason) {
+    const std::string what =
+        "preferences file " + file_.string() + " is corrupt (" + std::string(reason) + ")";
+    if (lockFd_ < 0) {
+        log_.error(what + (lockedElsewhere_
+                               ? "; another copy of the game holds the folder, so it stays as it is"
+                               : "; without the folder's lock it stays as it is, and nothing is saved"));
+        return false;
+    }
+    const fs::path aside = asideName();
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
-        writable_ = false;
-        log_.error("preferences file " + file_.string() + " is corrupt (" + std::string(reason) +
-                   ") and could not be moved aside; playing with defaults without saving");
+        log_.error(what + " and could not be moved aside; nothing is saved");
+        return false;
+    }
+    quarantined_ = aside;
+    log_.error(what + "; kept it as " + aside.string());
+    return true;
+}
+
+void Prefs::copyAside() {
+    fileIsGood_ = false;
+    if (lockFd_ < 0)
+        return;
+    const fs::path aside = asideName();
+    std::error_code ec;
+    if (!fs::copy_file(file_, aside, ec)) {
+        log_.error("could not keep a copy of the preferences file " + file_.string());
         return;
     }
     quarantined_ = aside;
-    log_.error("preferences file " + file_.string() + " is corrupt (" + std::string(reason) +
-               "); kept it as " + aside.string() + " and started from defaults");
+    log_.error("kept a copy of the preferences file " + file_.string() + " as " + aside.string());
+}
+
+void Prefs::setRange(std::string_view key, int min, int max) {
+    ranges_.insert_or_assign(std::string(key), Range{min, max});
+    auto it = values_.find(key);
+    if (it == values_.end() || (it->second >= min && it->second <= max))
+        return;
+    log_.error("preferences file " + file_.string() + ": " + inQuotes(key) + " is " +
+               std::to_string(it->second) + ", outside " + std::to_string(min) + ".." + std::to_string(max) +
+               "; it reads as its default");
+    values_.erase(it);
+    if (fileIsGood_)
+        copyAside();
 }
 
 int Prefs::getInt(std::string_view key, int defaultValue) const {
@@ -85,12 +291,22 @@ int Prefs::getInt(std::string_view key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void Prefs::setInt(std::string_view key, int value) {
+int Prefs::setInt(std::string_view key, int value) {
+    if (auto range = ranges_.find(key); range != ranges_.end()) {
+        const int kept = std::clamp(value, range->second.min, range->second.max);
+        if (kept != value && !clampReported_.contains(key)) {
+            clampReported_.emplace(key);
+            log_.warn("preference " + inQuotes(key) + " cannot hold " + std::to_string(value) +
+                      "; it holds " + std::to_string(kept) + " instead");
+        }
+        value = kept;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value)
-        return;
+        return value;
     values_.insert_or_assign(std::string(key), value);
     dirty_ = true;
+    return value;
 }
 
 bool Prefs::hasKey(std::string_view key) const {
@@ -100,13 +316,24 @@ bool Prefs::hasKey(std::string_view key) const {
 bool Prefs::flush() {
     if (!dirty_ || file_.empty())
         return true;
-    if (!writable_)
+    // Both were said when they were found.
+    if (!writable_ || lockedElsewhere_)
         return false;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        doc[key] = value;
-    bool ok = writeFileAtomically(file_, doc.dump(2) + "\n");
-    dirty_ = !ok;
+    bool ok = holdLock();
+    if (lockedElsewhere_)
+        return false;
+    if (ok) {
+        json doc = json::object();
+        for (const auto& [key, value] : values_)
+            doc[key] = value;
+        // A key may hold any bytes (a --pref of the simulator); invalid UTF-8 is replaced, never thrown.
+        const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        ok = writeFileAtomically(file_, text, fileIsGood_ ? backupFile() : fs::path());
+    }
+    if (ok) {
+        dirty_ = false;
+        fileIsGood_ = true;
+    }
     // Retried at every flush; said once per run of failures, not once per frame.
     if (!ok && !failing_)
         log_.error("could not save preferences to " + file_.string() + "; will keep trying");

@@ -24,7 +24,7 @@ Runtime::~Runtime() {
         if (o->isAlive() && !o->parent())
             destroyNow(*o);
     objects_.clear();
-    prefs_->flush();
+    flushPrefsNow();
 }
 
 void Runtime::frame(float realDelta, const std::function<void()>& draw) {
@@ -49,7 +49,16 @@ void Runtime::frame(float realDelta, const std::function<void()>& draw) {
     processDestruction();
     if (!pendingScene_.empty())
         performSceneLoad();
+    if (prefs_->isDirty() && time_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval)
+        flushPrefsNow();
+}
+
+void Runtime::flushPrefsNow() {
+    if (!prefs_->isDirty())
+        return;
+    // A failed write waits its turn too: retrying every frame would only repeat the failure.
     prefs_->flush();
+    lastPrefsWrite_ = time_.unscaledTime;
 }
 
 Object& Runtime::create(std::string name, Object* parent) {
@@ -346,6 +355,8 @@ void Runtime::loadSceneNow(std::string_view name) {
 }
 
 void Runtime::performSceneLoad() {
+    // A scene load ends a level: what it saved is written before anything else can go wrong.
+    flushPrefsNow();
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     std::size_t count = objects_.size();

@@ -45,8 +45,9 @@ struct Template {
 //  7. timed routines whose wait is over (game time, real time, next frame, condition, routine);
 //  8. drawing (the front-end's callback);
 //  9. end-of-frame routines;
-// 10. destruction of what was destroyed this frame, then a requested scene load, then the
-//     preferences are written if they changed.
+// 10. destruction of what was destroyed this frame, then a requested scene load (changed
+//     preferences are written before it), then changed preferences are written if a second of
+//     real time has passed since the last write.
 // Objects created during a frame get their first update in the next frame.
 class Runtime {
 public:
@@ -102,6 +103,11 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Prefs& prefs() { return *prefs_; }
+    // Writes changed preferences at once, whatever the time since the last write. The front-end
+    // calls it when the game pauses and at exit; scene loads and the destructor call it too.
+    void flushPrefsNow();
+    // Writes come at most this often (real seconds), so a stream of coins costs one write.
+    static constexpr double prefsWriteInterval = 1.0;
     Resources& resources() { return resources_; }
     AudioSystem& audio() { return audio_; }
     Log& log() { return log_; }
@@ -176,6 +182,8 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     long sceneLoads_ = 0;
+    // In unscaled time; the first change is written at the end of its frame.
+    double lastPrefsWrite_ = -prefsWriteInterval;
 };
 
 template <class T> T* Runtime::findFirst() const {

@@ -1,5 +1,6 @@
 #include "flow/LevelController.hpp"
 
+#include "engine/Saturating.hpp"
 #include "engine/Singleton.hpp"
 #include "feedback/PublisherKit.hpp"
 #include "flow/VrelRunnerInterface.hpp"
@@ -32,10 +33,8 @@ void LevelController::start() {
 }
 
 void LevelController::NextLevel() {
-    level += 1;
-    levelID += 1;
-    runtime().prefs().setInt(storeKey_level, level);
-    runtime().prefs().setInt(storeKey_levelID, levelID);
+    level = runtime().prefs().setInt(storeKey_level, engine::saturatingAdd(level, 1));
+    levelID = runtime().prefs().setInt(storeKey_levelID, engine::saturatingAdd(levelID, 1));
     runtime().loadScene(sceneName);
 }
 

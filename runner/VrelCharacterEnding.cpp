@@ -1,4 +1,5 @@
 #include "board/GridController.hpp"
+#include "engine/Saturating.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
@@ -72,8 +73,8 @@ void VrelCharacter::Lose() {
         return;
     if (auto* events = EventManager::_instance.get())
         events->LogLevelFailEvent(level->level, level->attempts);
-    level->attempts += 1;
-    runtime().prefs().setInt(level->storeKey_attempts, level->attempts);
+    level->attempts =
+        runtime().prefs().setInt(level->storeKey_attempts, engine::saturatingAdd(level->attempts, 1));
     level->invoke("RestartLevel", reloadDelay);
 }
 

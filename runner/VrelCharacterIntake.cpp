@@ -1,3 +1,4 @@
+#include "engine/Saturating.hpp"
 #include "engine/Singleton.hpp"
 #include "feedback/VrelAudioManager.hpp"
 #include "flow/VrelRunnerInterface.hpp"
@@ -74,8 +75,8 @@ void VrelCharacter::ChangeStat(std::string_view statName, int changeValue) {
 
 void VrelCharacter::AddCoins(int value) {
     // The saved total, not the field, is the base of every addition.
-    coins = runtime().prefs().getInt(storeKeycoins, 0) + value;
-    runtime().prefs().setInt(storeKeycoins, coins);
+    engine::Prefs& prefs = runtime().prefs();
+    coins = prefs.setInt(storeKeycoins, engine::saturatingAdd(prefs.getInt(storeKeycoins, 0), value));
     if (auto* hud = VrelRunnerInterface::Instance.get())
         hud->coinText->text = std::to_string(coins);
 }

@@ -16,9 +16,12 @@ Game::Game(const Setup& setup, std::ostream& err)
     runtime_.animations().setRecording(true);
     for (const std::string& problem : content::installGame(runtime_))
         err << "vrel-sim: content: " << problem << '\n';
+    if (runtime_.prefs().isLockedElsewhere())
+        err << "vrel-sim: another copy of the game is using " << setup.prefsFile.parent_path().string()
+            << "; this one runs without saving\n";
+    // Saved by the scene load below.
     for (const auto& [key, value] : setup.prefs)
         runtime_.prefs().setInt(key, value);
-    runtime_.prefs().flush();
     runtime_.input().screenSize = {540, 960};
     runtime_.loadSceneNow(content::runnerScene);
 }

@@ -1,8 +1,11 @@
+#include "content/SavedValues.hpp"
 #include "feedback/PublisherKit.hpp"
 #include "flow/LevelController.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -65,6 +68,28 @@ TEST_F(LevelControllerTest, NextLevelSavesBothCountersOneHigherAndReloadsToAFres
     EXPECT_FALSE(before) << "the previous scene's controller went with it";
     EXPECT_EQ(controller().level, 8);
     EXPECT_FALSE(controller().isGameOver);
+}
+
+TEST_F(LevelControllerTest, PastTheLargestLevelNumberTheCountersStay) {
+    rt().prefs().setInt("LEVEL", INT_MAX);
+    rt().prefs().setInt("LEVELID", INT_MAX);
+    load();
+    controller().NextLevel();
+    EXPECT_EQ(pref("LEVEL"), INT_MAX);
+    EXPECT_EQ(pref("LEVELID"), INT_MAX);
+    EXPECT_EQ(controller().level, INT_MAX);
+}
+
+TEST_F(LevelControllerTest, PastTheGamesLastLevelNumberTheSavedLevelStays) {
+    content::limitSavedValues(rt().prefs());
+    rt().prefs().setInt("LEVEL", 1'000'000);
+    rt().prefs().setInt("LEVELID", 999'999);
+    load();
+    controller().NextLevel();
+    step();
+    EXPECT_EQ(pref("LEVEL"), 1'000'000) << "never a number the next start would refuse";
+    EXPECT_EQ(pref("LEVELID"), 1'000'000);
+    EXPECT_EQ(controller().level, 1'000'000);
 }
 
 TEST_F(LevelControllerTest, RestartLevelKeepsLevelAndFileAndReloads) {

@@ -1,4 +1,7 @@
+#include "content/SavedValues.hpp"
 #include "tests/runner/RunnerFixture.hpp"
+
+#include <climits>
 
 namespace runner_test {
 namespace {
@@ -97,6 +100,21 @@ TEST_F(CharacterIntake, CoinsAddToTheSavedTotal) {
     rt().prefs().setInt("coins", 5);
     f.AddCoins(0);
     EXPECT_EQ(f.coins, 5);
+}
+
+TEST_F(CharacterIntake, CoinsStopAtTheEndsOfWhatTheyCanHold) {
+    VrelCharacter& f = makeFighter();
+    auto add = [&](int saved, int added, int expected) {
+        rt().prefs().setInt("coins", saved);
+        f.AddCoins(added);
+        EXPECT_EQ(f.coins, expected) << saved << " + " << added;
+        EXPECT_EQ(rt().prefs().getInt("coins", 0), expected) << saved << " + " << added;
+    };
+    add(INT_MAX - 1, 5, INT_MAX);
+    add(INT_MIN + 1, -5, INT_MIN);
+    content::limitSavedValues(rt().prefs());
+    add(999'999'998, 5, 1'000'000'000);
+    add(3, -10, 0);
 }
 
 TEST_F(CharacterIntake, ArmingGivesEightBlowsAndDroppingHidesTheHolderLater) {

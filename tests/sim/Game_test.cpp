@@ -1,0 +1,57 @@
+#include "sim/Game.hpp"
+
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json onDisk(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+class SimGame : public testing::Test {
+protected:
+    testing_support::TempDir dir;
+    fs::path prefsFile() const { return dir.path() / "prefs.json"; }
+    sim::Game::Setup setup(std::vector<std::pair<std::string, int>> prefs) const {
+        return {VREL_TEST_CONTENT_DIR, prefsFile(), 1, std::move(prefs)};
+    }
+};
+
+TEST_F(SimGame, SavesTheGivenPrefsAtStartAndEveryChangeAtExit) {
+    std::ostringstream err;
+    {
+        sim::Game game(setup({{"FinishedOnboarding", 1}, {"coins", 5}}), err);
+        EXPECT_EQ(onDisk(prefsFile())["coins"], 5) << "on disk before the first frame";
+        game.frame();
+        game.runtime().prefs().setInt("coins", 6);
+        game.frame();
+        EXPECT_EQ(onDisk(prefsFile())["coins"], 5) << "within the second since the last write";
+    }
+    EXPECT_EQ(onDisk(prefsFile())["coins"], 6);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(SimGame, ASecondCopyOnTheFolderSaysSoAndSavesNothing) {
+    std::ostringstream firstErr, secondErr;
+    sim::Game first(setup({{"coins", 5}}), firstErr);
+    {
+        sim::Game second(setup({{"coins", 99}}), secondErr);
+        EXPECT_NE(secondErr.str().find("another copy of the game is using " + dir.path().string()),
+                  std::string::npos)
+            << secondErr.str();
+        EXPECT_EQ(second.runtime().prefs().getInt("coins", 0), 99) << "it plays with what it was given";
+    }
+    EXPECT_EQ(onDisk(prefsFile())["coins"], 5);
+    EXPECT_EQ(firstErr.str(), "");
+}
+
+} // namespace
