@@ -20,12 +20,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
-    if (!awoken_ || !object_->activeInHierarchy() || destroyPending_)
-        return;
-    if (enabled)
+    if (!enabled)
+        runtime().sendDisable(*this);
+    else if (awoken_ && object_->activeInHierarchy())
         runtime().activate(*this);
-    else
-        runtime().guarded("onDisable", [&] { onDisable(); });
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

@@ -104,6 +104,7 @@ protected:
     virtual void start() {}
     // Every frame, after input and physics; never destroys directly (destroy is deferred).
     virtual void update() {}
+    // Once for every onEnable, and always before the component is freed.
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -121,6 +122,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    // Set just before onEnable, cleared just before onDisable. Components list themselves with the
+    // engine by raw pointer in onEnable, so each one gets exactly one onDisable before it is freed,
+    // whatever order destruction, deactivation and disabling come in.
+    bool owesDisable_ = false;
 };
 
 // Implements clone() by copy construction for components whose fields copy as they are.

@@ -27,7 +27,8 @@ void Object::setActive(bool active) {
 
 void Object::propagateActive(bool wasActive) {
     bool nowActive = activeInHierarchy();
-    if (wasActive == nowActive || destroyPending_)
+    // An object on its way out is never woken again, but switching it off still disables it now.
+    if (wasActive == nowActive || (nowActive && destroyPending_))
         return;
     if (nowActive) {
         if (!awakened_) {

@@ -32,8 +32,7 @@ void Routine::arm(RoutineState& state, const WaitNextFrame&) {
 
 void Routine::arm(RoutineState& state, const WaitUntil& w) {
     suspendNow(state, RoutineState::Wait::Until);
-    std::unique_ptr<std::function<bool()>> owned(w.condition);
-    state.condition = std::move(*owned);
+    state.condition = w.condition;
 }
 
 void Routine::arm(RoutineState& state, const RoutineHandle& w) {

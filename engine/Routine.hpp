@@ -1,9 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
-#include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -19,20 +20,47 @@ struct WaitRealSeconds {
 };
 struct WaitEndOfFrame {};
 struct WaitNextFrame {};
-// Checked once per frame, from the next frame on. GCC 12 destroys some temporaries of a co_await
-// expression twice, which is harmless only for trivially destructible ones; so the wait holds its
-// condition through a bare pointer that the co_await hands to the scheduler, and the condition
-// itself may capture only `this`, references (the routine's own parameters and locals live as
-// long as it waits) and plain values, never a Ref or a string by value.
-struct WaitUntil {
+
+// A wait's condition, held by value in a small buffer. GCC 12 destroys some temporaries of a
+// co_await expression twice, which is harmless only for trivially destructible ones, so nothing
+// here owns memory: the condition itself must be trivially copyable, which allows it to capture
+// only `this`, references (the routine's own parameters and locals live as long as it waits) and
+// plain values, never a Ref or a string by value. Copies are plain byte copies; a wait that is
+// made and never awaited leaves nothing behind.
+class WaitCondition {
+public:
+    static constexpr std::size_t capacity = 4 * sizeof(void*);
+
+    WaitCondition() = default;
     template <class F>
-    WaitUntil(F&& condition) : condition(new std::function<bool()>(std::forward<F>(condition))) {
-        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+    requires(!std::is_same_v<std::decay_t<F>, WaitCondition>) WaitCondition(F&& condition) {
+        using Stored = std::decay_t<F>;
+        static_assert(std::is_trivially_copyable_v<Stored>,
                       "a WaitUntil condition may capture only this, references and plain values "
                       "(capture a Ref by reference: [&])");
+        static_assert(sizeof(Stored) <= capacity && alignof(Stored) <= alignof(std::max_align_t),
+                      "a WaitUntil condition may capture at most four pointers' worth of values");
+        static_assert(std::is_invocable_r_v<bool, const Stored&>, "a WaitUntil condition returns bool");
+        ::new (static_cast<void*>(storage_)) Stored(std::forward<F>(condition));
+        check_ = [](const void* storage) { return (*std::launder(static_cast<const Stored*>(storage)))(); };
     }
-    std::function<bool()>* condition;
+
+    explicit operator bool() const { return check_ != nullptr; }
+    bool operator()() const { return check_(storage_); }
+
+private:
+    alignas(std::max_align_t) unsigned char storage_[capacity] = {};
+    bool (*check_)(const void*) = nullptr;
 };
+
+// Checked once per frame, from the next frame on.
+struct WaitUntil {
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, WaitUntil>) WaitUntil(F&& check)
+        : condition(std::forward<F>(check)) {}
+    WaitCondition condition;
+};
+static_assert(std::is_trivially_copyable_v<WaitUntil> && std::is_trivially_destructible_v<WaitUntil>);
 
 struct RoutineState {
     enum class Wait { None, GameTime, RealTime, EndOfFrame, NextFrame, Until, Routine };
@@ -41,7 +69,7 @@ struct RoutineState {
     double until = 0;
     long frame = 0;     // frame in which the routine suspended
     long endSerial = 0; // end-of-frame pass count when it suspended
-    std::function<bool()> condition;
+    WaitCondition condition;
     std::shared_ptr<RoutineState> awaited;
     bool done = false;
     bool stopped = false;

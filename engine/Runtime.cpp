@@ -176,7 +176,8 @@ void Runtime::activate(Component& c) {
         guarded("awake", [&] { c.awake(); });
     }
     Object& o = *c.object_;
-    if (c.enabled_ && !c.destroyPending_ && !o.destroyPending_ && o.activeInHierarchy()) {
+    if (c.enabled_ && !c.owesDisable_ && !c.destroyPending_ && !o.destroyPending_ && o.activeInHierarchy()) {
+        c.owesDisable_ = true;
         guarded("onEnable", [&] { c.onEnable(); });
         if (!c.started_)
             pendingStart_.emplace_back(&c);
@@ -184,9 +185,15 @@ void Runtime::activate(Component& c) {
 }
 
 void Runtime::deactivate(Component& c) {
-    if (c.awoken_ && c.enabled_)
-        guarded("onDisable", [&] { c.onDisable(); });
+    sendDisable(c);
     scheduler_.stopAll(c);
+}
+
+void Runtime::sendDisable(Component& c) {
+    if (!c.owesDisable_)
+        return;
+    c.owesDisable_ = false;
+    guarded("onDisable", [&] { c.onDisable(); });
 }
 
 void Runtime::attached(Component& c) {
@@ -302,8 +309,7 @@ void Runtime::processDestruction() {
 
 void Runtime::destroyComponentNow(Component& c) {
     Object& o = *c.object_;
-    if (c.awoken_ && c.enabled_ && o.activeInHierarchy() && o.awakened_)
-        guarded("onDisable", [&] { c.onDisable(); });
+    sendDisable(c);
     if (c.awoken_)
         guarded("onDestroy", [&] { c.onDestroy(); });
     scheduler_.stopAll(c);
@@ -316,11 +322,9 @@ void Runtime::destroyComponentNow(Component& c) {
 
 void Runtime::destroyNow(Object& o) {
     o.destroyPending_ = true;
-    bool active = o.activeInHierarchy() && o.awakened_;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (active && c.awoken_ && c.enabled_)
-            guarded("onDisable", [&] { c.onDisable(); });
+        sendDisable(c);
         if (c.awoken_)
             guarded("onDestroy", [&] { c.onDestroy(); });
         scheduler_.stopAll(c);

@@ -137,6 +137,7 @@ private:
     void awakeTree(Object& root);
     void activate(Component& component);
     void deactivate(Component& component);
+    void sendDisable(Component& component);
     void attached(Component& component);
     void runStarts();
     void runUpdates();

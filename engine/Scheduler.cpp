@@ -191,13 +191,15 @@ void Scheduler::runDelayedCalls() {
         // Earliest due first; calls scheduled during this pass wait for a later frame.
         Delayed* next = nullptr;
         for (auto& d : delayed_) {
-            if (d.cancelled || !d.owner || d.frame >= t.frameCount || d.due > t.time + timeEpsilon)
+            if (d.cancelled || d.frame >= t.frameCount || d.due > t.time + timeEpsilon)
                 continue;
             if (!next || d.due < next->due)
                 next = &d;
         }
         if (!next)
             break;
+        // Destroying the owner cancels its calls; a call that missed that still goes through a
+        // Ref, so it is abandoned and logged, never made on freed memory.
         Ref<Component> owner = next->owner;
         const NamedCall* call = next->call;
         if (next->repeat > 0) {
@@ -208,7 +210,7 @@ void Scheduler::runDelayedCalls() {
         }
         runtime_.guarded(call->name.data(), [&] { call->call(*owner); });
     }
-    std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled || !d.owner; });
+    std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -65,15 +66,51 @@ TEST(Random, RealsStayInRangeAndValueStaysBelowOne) {
     }
 }
 
-TEST(Random, SameSeedSameSequenceOnEveryStandardLibrary) {
-    Random a(42), b(42);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(a.nextU32(), b.nextU32());
-    // A fixed value pins the generator itself, so a library change cannot alter replays.
-    Random c(1);
-    EXPECT_EQ(c.nextU32(), Random(1).nextU32());
+// Replays and recorded scripts depend on these exact draws: a change of generator, seeding or
+// mapping to ranges shows up here first. The values were taken from the generator as shipped.
+TEST(Random, SeedOneDrawsTheRecordedSequenceOnEveryStandardLibrary) {
+    Random raw(1);
+    for (std::uint32_t expected :
+         {1695105466u, 1423115009u, 634581793u, 1068227753u, 716759206u, 4186505319u})
+        EXPECT_EQ(raw.nextU32(), expected);
+
+    struct WholeRange {
+        int from, to;
+        std::vector<int> draws;
+    };
+    for (const WholeRange& w :
+         {WholeRange{0, 10, {6, 9, 3, 3, 6, 9, 5, 0}}, WholeRange{1, 4, {2, 3, 2, 3, 2, 1, 1, 1}},
+          WholeRange{-3, 4, {2, -2, 3, 2, -1, 0}}}) {
+        Random r(1);
+        for (int expected : w.draws)
+            EXPECT_EQ(r.range(w.from, w.to), expected) << w.from << ".." << w.to;
+    }
+
+    // Reals within a few units in the last place: a compiler may fuse the scaling into one step.
+    Random real(1);
+    for (float expected :
+         {-0.0631965101f, -0.101193115f, -0.211349949f, -0.150770321f, -0.199869916f, 0.284848094f})
+        EXPECT_FLOAT_EQ(real.range(-0.3f, 0.3f), expected);
+    Random rate(1);
+    for (float expected : {2.09200859f, 1.99701715f, 1.72162509f, 1.87307417f, 1.7503252f, 2.96212006f})
+        EXPECT_FLOAT_EQ(rate.range(1.5f, 3.0f), expected);
+    Random value(1);
+    for (float expected : {0.394672453f, 0.331344783f, 0.14775008f, 0.248716116f, 0.166883469f, 0.974746704f})
+        EXPECT_EQ(value.value(), expected);
+    Random sphere(1);
+    for (Vec3 expected :
+         {Vec3(-0.704499841f, -0.337310374f, -0.210655034f), Vec3(0.331074238f, 0.262324452f, 0.759126067f),
+          Vec3(0.409572601f, -0.186842024f, 0.252477527f)}) {
+        const Vec3 p = sphere.insideUnitSphere();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(p[axis], expected[axis]);
+    }
+}
+
+TEST(Random, ReseedingRestartsTheSequence) {
     Random d(12345);
     std::uint32_t first = d.nextU32();
+    d.nextU32();
     d.setSeed(12345);
     EXPECT_EQ(d.nextU32(), first);
 }

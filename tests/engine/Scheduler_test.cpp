@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,9 @@ using namespace engine;
 using testing_support::EngineFixture;
 
 namespace {
+
+// Outlives every Recorder, so it hears a delayed call that should have been dropped.
+int pingsHeard = 0;
 
 // Notes each step of its routines with the frame it ran in.
 class Recorder : public Component {
@@ -58,7 +63,10 @@ public:
         throw SetupError("missing child");
     }
 
-    void Ping() { note("ping"); }
+    void Ping() {
+        ++pingsHeard;
+        note("ping");
+    }
     std::span<const NamedCall> namedCalls() const override {
         static constexpr NamedCall calls[] = {{"Ping", &callMember<&Recorder::Ping>}};
         return calls;
@@ -219,12 +227,36 @@ TEST_F(SchedulerTest, RepeatingCallRunsAtItsRateUntilCancelled) {
     EXPECT_EQ(std::count_if(r.log.begin(), r.log.end(), [](auto& e) { return e.starts_with("ping"); }), 3);
 }
 
-TEST_F(SchedulerTest, DelayedCallDiesWithItsComponent) {
-    Recorder& r = recorder();
-    r.invoke("Ping", 0.1f);
-    rt().destroy(r.object());
-    recorder_ = nullptr;
-    EXPECT_NO_THROW(stepSeconds(0.5f));
+TEST_F(SchedulerTest, DelayedCallIsDroppedWithItsComponent) {
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&, Recorder&)> destroy;
+    };
+    const Case cases[] = {
+        {"its object", [](Runtime& r, Recorder& owner) { r.destroy(owner.object()); }},
+        {"its object's parent", [](Runtime& r, Recorder& owner) { r.destroy(*owner.object().parent()); }},
+        {"the component alone", [](Runtime& r, Recorder& owner) { r.destroy(owner); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pingsHeard = 0;
+        rt().log().clearRecent();
+        Object& holder = rt().create("holder");
+        Ref<Object> holderLeft(holder);
+        Recorder& owner = rt().create("recorder", &holder).add<Recorder>();
+        owner.invoke("Ping", 0.1f);
+        owner.invokeRepeating("Ping", 0.2f, 0.1f);
+        c.destroy(rt(), owner);
+        stepSeconds(0.5f);
+        EXPECT_EQ(pingsHeard, 0);
+        // A call that reached its dead owner would be abandoned with a logged missing reference.
+        const auto& lines = rt().log().recent();
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.find("Ping") != std::string::npos; }));
+        if (holderLeft)
+            rt().destroy(*holderLeft);
+        step();
+    }
 }
 
 TEST_F(SchedulerTest, UnknownDelayedCallNameIsASetupError) {
