@@ -99,6 +99,8 @@ engine::Routine GridController::HandleFingerRelease() {
     }
 
     resolving.swap(selectedBlocks);
+    // The chain's kind as released: a chain begun during the explosion sets `selectedType` anew.
+    const Block::Type kind = selectedType;
     linkSize = 0;
     if (auto* audio = VrelAudioManager::Instance.get())
         audio->PlaySound(audio->completeLink);
@@ -139,9 +141,8 @@ engine::Routine GridController::HandleFingerRelease() {
                     bonusLeftBy(length));
     if (auto* character = Vrelmont::VrelCharacter::Instance.get()) {
         character->collectToAttackDelay = static_cast<float>(length);
-        // Intended: the kind is read now, so a chain begun during the explosion lends its kind.
         if (!flowgates::levelIsOver())
-            character->AddStat(selectedType, static_cast<int>(length), multiplier == 0 ? 1 : multiplier);
+            character->AddStat(kind, static_cast<int>(length), multiplier == 0 ? 1 : multiplier);
     }
     resolving.clear();
     polyline->clear();

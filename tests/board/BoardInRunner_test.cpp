@@ -91,4 +91,18 @@ TEST_F(BoardInRunner, AChainCollectedAfterTheGameEndedChangesNoStat) {
     EXPECT_FALSE(first) << "the chain's blocks are still removed";
 }
 
+TEST_F(BoardInRunner, AChainBegunDuringAnotherChainsExplosionLeavesThatChainItsOwnKind) {
+    play("6 6 6 6 6\n6 6 6 6 6\n7 7 7 6 6\n5 5 5 5 6\n");
+    const int attack = fighter().stats.at("Attack");
+    const int health = fighter().stats.at("Health");
+    const engine::Ref<Block> fist = blockAt(0, 0);
+    drawChain({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    drawChain({{0, 1}, {1, 1}, {2, 1}});
+    ASSERT_TRUE(fist) << "the hearts were released while the fists were still exploding";
+    settle();
+    EXPECT_EQ(fighter().stats.at("Attack"), attack + 3) << "four fists store three blows";
+    EXPECT_EQ(fighter().stats.at("Health"), health + 3) << "three hearts heal three";
+    EXPECT_EQ(fighter().lastType, Block::Heart);
+}
+
 } // namespace
