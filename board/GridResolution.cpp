@@ -1,12 +1,12 @@
 #include "board/FlowGates.hpp"
 #include "board/GridController.hpp"
+#include "board/RunnerGates.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
 #include "flow/OnboardingManager.hpp"
 #include "flow/VrelRunnerInterface.hpp"
 #include "runner/VrelCharacter.hpp"
-#include "runner/VrelLevelGenerator.hpp"
 
 #include <algorithm>
 #include <string>
@@ -78,10 +78,9 @@ bool releaseIsCancelled(const GridController& board) {
 } // namespace
 
 engine::Routine GridController::HandleFingerRelease() {
-    if (auto* track = Vrelmont::VrelLevelGenerator::Instance.get();
-        track && track->GetCurrentWaypointIndex() == 0)
-        if (auto* character = Vrelmont::VrelCharacter::Instance.get())
-            character->StartMoving();
+    // Before the track is built there is no waypoint to run to; the run starts once there is.
+    if (!runnergates::startRunAtFirstWaypoint())
+        runAwaitsTrack_ = true;
     playerIsPlaying = true;
     cancelInvoke(CheckNoMovesCall);
     std::vector<engine::Ref<Block>> resolving;
