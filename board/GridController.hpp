@@ -89,7 +89,8 @@ protected:
     void awake() override;
     // Builds the level (the first cell inside this call), then sets the HUD's labels.
     void start() override;
-    // The release watch: once per frame, after input, so a release is seen on its own frame.
+    // The release watch: once per frame, after input, so a release is seen on its own frame. Also
+    // starts the run that a release made before the track was built asked for.
     void update() override;
 
 private:
@@ -101,6 +102,8 @@ private:
     void ReshuffleVisibleBlocks();
 
     std::vector<engine::Polyline::Point> linePoints_;
+    // A release came before the track was built: the run starts as soon as it is.
+    bool runAwaitsTrack_ = false;
 };
 
 template <class T> bool GridController::IsNullOrDestroyed(const engine::Ref<T>& ref) {

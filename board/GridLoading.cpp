@@ -32,6 +32,11 @@ bool trackIsUnusable(engine::Runtime& runtime, int levelID) {
     return !faults.empty();
 }
 
+// One byte over the limit tells a level file that is too large; the rest is never read.
+engine::Resources::Text loadLevel(engine::Runtime& runtime, int levelID) {
+    return runtime.resources().loadText(levelResource(levelID), maxLevelFileBytes + 1);
+}
+
 // Why a loaded level cannot be played: empty when it can.
 std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& loaded, int levelID) {
     switch (loaded.status) {
@@ -49,6 +54,9 @@ std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& lo
         return levelFileName(levelID) + " is malformed";
     if (trackIsUnusable(runtime, levelID))
         return levelFileName(levelID) + " has no usable track";
+    // Playable, but the author should hear of what spoils play, as the level check reports it.
+    for (const LevelProblem& fault : checkLevelLayout(text, levelFileName(levelID)))
+        runtime.log().warn(fault.describe());
     return {};
 }
 
@@ -64,7 +72,7 @@ bool GridController::LoadDataFromResources(int levelID) {
     LevelController* level = LevelController::_instance.get();
     const std::string levelIdKey = level ? level->storeKey_levelID : defaultLevelIdKey;
 
-    engine::Resources::Text loaded = rt.resources().loadText(levelResource(levelID));
+    engine::Resources::Text loaded = loadLevel(rt, levelID);
     if (const std::string why = unusable(rt, loaded, levelID); !why.empty()) {
         rt.prefs().setInt(levelIdKey, fallbackLevelId);
         // Intended: a read error keeps the id in memory; only a missing, malformed or trackless file
@@ -76,7 +84,7 @@ bool GridController::LoadDataFromResources(int levelID) {
             level->levelID = fallbackLevelId;
         if (loaded.status != engine::Resources::Status::NotFound)
             rt.log().warn(why + "; playing level file " + std::to_string(fallbackLevelId) + " instead");
-        loaded = rt.resources().loadText(levelResource(fallbackLevelId));
+        loaded = loadLevel(rt, fallbackLevelId);
         if (const std::string fallbackWhy = unusable(rt, loaded, fallbackLevelId); !fallbackWhy.empty())
             throw engine::SetupError("no level can be played: " + fallbackWhy +
                                      ", and level file 1 is the fall-back for every level");

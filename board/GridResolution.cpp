@@ -1,12 +1,12 @@
 #include "board/FlowGates.hpp"
 #include "board/GridController.hpp"
+#include "board/RunnerGates.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
 #include "flow/OnboardingManager.hpp"
 #include "flow/VrelRunnerInterface.hpp"
 #include "runner/VrelCharacter.hpp"
-#include "runner/VrelLevelGenerator.hpp"
 
 #include <algorithm>
 #include <string>
@@ -78,10 +78,9 @@ bool releaseIsCancelled(const GridController& board) {
 } // namespace
 
 engine::Routine GridController::HandleFingerRelease() {
-    if (auto* track = Vrelmont::VrelLevelGenerator::Instance.get();
-        track && track->GetCurrentWaypointIndex() == 0)
-        if (auto* character = Vrelmont::VrelCharacter::Instance.get())
-            character->StartMoving();
+    // Before the track is built there is no waypoint to run to; the run starts once there is.
+    if (!runnergates::startRunAtFirstWaypoint())
+        runAwaitsTrack_ = true;
     playerIsPlaying = true;
     cancelInvoke(CheckNoMovesCall);
     std::vector<engine::Ref<Block>> resolving;
@@ -99,6 +98,8 @@ engine::Routine GridController::HandleFingerRelease() {
     }
 
     resolving.swap(selectedBlocks);
+    // The chain's kind as released: a chain begun during the explosion sets `selectedType` anew.
+    const Block::Type kind = selectedType;
     linkSize = 0;
     if (auto* audio = VrelAudioManager::Instance.get())
         audio->PlaySound(audio->completeLink);
@@ -139,9 +140,8 @@ engine::Routine GridController::HandleFingerRelease() {
                     bonusLeftBy(length));
     if (auto* character = Vrelmont::VrelCharacter::Instance.get()) {
         character->collectToAttackDelay = static_cast<float>(length);
-        // Intended: the kind is read now, so a chain begun during the explosion lends its kind.
         if (!flowgates::levelIsOver())
-            character->AddStat(selectedType, static_cast<int>(length), multiplier == 0 ? 1 : multiplier);
+            character->AddStat(kind, static_cast<int>(length), multiplier == 0 ? 1 : multiplier);
     }
     resolving.clear();
     polyline->clear();

@@ -1,5 +1,6 @@
 #include "board/FlowGates.hpp"
 #include "board/GridController.hpp"
+#include "board/RunnerGates.hpp"
 
 #include <algorithm>
 
@@ -27,6 +28,8 @@ const char* colorKey(Block::Type type) {
 } // namespace
 
 void GridController::update() {
+    if (runAwaitsTrack_)
+        runAwaitsTrack_ = !runnergates::startRunAtFirstWaypoint();
     if (!runtime().input().pointerWentUp() || flowgates::levelIsOver())
         return;
     startRoutine(HandleFingerRelease());

@@ -1,13 +1,13 @@
 #include "board/LevelFile.hpp"
 
+#include "engine/Resources.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -16,6 +16,9 @@ constexpr int kVisibleRows = 4;
 constexpr std::string_view kSizeTag = "SIZE";
 constexpr std::string_view kSectionsTag = "SECTIONS";
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kQuoteLength = 80;
+constexpr std::size_t kProblemsListed = 20;
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(kWhiteSpace);
@@ -50,19 +53,68 @@ std::optional<int> parseInteger(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-// Shows tabs and carriage returns, which are otherwise invisible in a message.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
+// The length of the UTF-8 sequence that begins at `at`, or 0 when the bytes there are not one
+// (a stray continuation byte, a cut sequence, an overlong form or a surrogate).
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byteAt(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byteAt(at + 1) < low || byteAt(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byteAt(at + i) & 0xC0) != 0x80) {
+            return 0;
         }
     }
-    return out + "\"";
+    return length;
+}
+
+std::string hexEscape(unsigned char byte) {
+    constexpr char digits[] = "0123456789abcdef";
+    return {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+}
+
+// A piece of a level line as a message shows it: at most 80 characters, marked when cut, with tabs,
+// carriage returns, other control characters and bytes that are not UTF-8 written as escapes, so the
+// author sees what the file holds and the message stays readable text.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    std::size_t at = 0;
+    for (std::size_t shown = 0; at < text.size() && shown < kQuoteLength; ++shown) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = utf8Length(text, at);
+        if (byte == '\t') {
+            out += "\\t";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            out += hexEscape(byte);
+        } else {
+            out.append(text.substr(at, length));
+        }
+        at += std::max<std::size_t>(length, 1);
+    }
+    out += '"';
+    if (at < text.size()) {
+        out += "...";
+    }
+    return out;
 }
 
 std::string removeAll(std::string_view text, std::string_view tag) {
@@ -130,12 +182,14 @@ public:
             {.kind = LevelLine::Kind::Sections, .sourceLine = number, .sections = *sections});
     }
 
+    void readOverlong(std::string_view line, int number) {
+        report(number, "the line is " + std::to_string(line.size()) + " characters long, over the " +
+                           std::to_string(maxLevelLineLength) + " a level line may hold: " + quoted(line));
+    }
+
     void readGrid(std::string_view line, int number) {
-        ++gridLines_;
-        if (gridLines_ > kVisibleRows) {
-            report(number,
-                   "grid line " + std::to_string(gridLines_) +
-                       " from the bottom, but the board has only 4 rows; a level has at most 4 grid lines");
+        if (++gridLines_ == kVisibleRows + 1) {
+            firstExtraGridLine_ = number;
         }
         const auto entries = split(line, ' ');
         if (entries.size() < kColumns) {
@@ -165,11 +219,23 @@ public:
     }
 
     LevelText finish() && {
+        if (gridLines_ > kVisibleRows) {
+            report(firstExtraGridLine_,
+                   "grid line " + std::to_string(kVisibleRows + 1) +
+                       " from the bottom, but the board has only 4 rows; a level has at most 4 grid lines, "
+                       "and this one has " +
+                       std::to_string(gridLines_));
+        }
         if (!hasSections_) {
             report(0, "no \"SECTIONS\" line, so the level would get no track");
         }
         std::stable_sort(text_.problems.begin(), text_.problems.end(),
                          [](const LevelProblem& a, const LevelProblem& b) { return a.line < b.line; });
+        if (text_.problems.size() > kProblemsListed) {
+            const std::size_t unlisted = text_.problems.size() - kProblemsListed;
+            text_.problems.resize(kProblemsListed);
+            report(0, "and " + std::to_string(unlisted) + " more problems, not listed");
+        }
         return std::move(text_);
     }
 
@@ -181,6 +247,7 @@ private:
     std::string_view fileName_;
     LevelText text_;
     int gridLines_ = 0;
+    int firstExtraGridLine_ = 0;
     bool hasSections_ = false;
 };
 
@@ -226,6 +293,16 @@ std::string LevelProblem::describe() const {
 }
 
 LevelText parseLevelText(std::string_view text, std::string_view fileName) {
+    if (text.size() > maxLevelFileBytes) {
+        LevelText tooLarge;
+        tooLarge.problems.push_back({std::string(fileName), 0,
+                                     "is larger than " + std::to_string(maxLevelFileBytes / 1024) +
+                                         " KiB, the most a level file may hold, so it is not read"});
+        return tooLarge;
+    }
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     struct SourceLine {
         std::string_view text;
         int number;
@@ -245,7 +322,9 @@ LevelText parseLevelText(std::string_view text, std::string_view fileName) {
 
     LevelReader reader(fileName);
     for (auto line = source.rbegin(); line != source.rend(); ++line) {
-        if (line->text.starts_with("SIZE ")) {
+        if (line->text.size() > maxLevelLineLength) {
+            reader.readOverlong(line->text, line->number);
+        } else if (line->text.starts_with("SIZE ")) {
             reader.readSize(line->text, line->number);
         } else if (line->text.starts_with("SECTIONS ")) {
             reader.readSections(line->text, line->number);
@@ -371,14 +450,14 @@ std::vector<LevelProblem> checkLevelFolder(const std::filesystem::path& dir) {
             problems.push_back({file, 0, "cannot be read: it is not a regular file"});
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        if (!in) {
+        // One byte over the limit tells a file that is too large; the rest is never read.
+        const engine::Resources::Text loaded =
+            engine::Resources(dir).loadText(path.stem().string(), maxLevelFileBytes + 1);
+        if (loaded.status != engine::Resources::Status::Ok) {
             problems.push_back({file, 0, "cannot be read"});
             continue;
         }
-        const LevelText text = parseLevelText(contents.str(), file);
+        const LevelText text = parseLevelText(loaded.text, file);
         problems.insert(problems.end(), text.problems.begin(), text.problems.end());
         if (text.ok()) {
             const auto layout = checkLevelLayout(text, file);

@@ -1,7 +1,8 @@
 #include "engine/Resources.hpp"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -13,7 +14,7 @@ fs::path Resources::fileFor(std::string_view path, std::string_view extension) c
     return file;
 }
 
-Resources::Text Resources::loadText(std::string_view path) const {
+Resources::Text Resources::loadText(std::string_view path, std::size_t maxBytes) const {
     fs::path relative(path);
     // Resource paths come from content; a path that climbs out of the content folder is refused.
     for (const auto& part : relative)
@@ -29,11 +30,18 @@ Resources::Text Resources::loadText(std::string_view path) const {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {Status::ReadError, {}, "could not read " + file.string()};
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    std::array<char, 16 * 1024> chunk;
+    while (text.size() < maxBytes) {
+        const std::size_t wanted = std::min(chunk.size(), maxBytes - text.size());
+        in.read(chunk.data(), static_cast<std::streamsize>(wanted));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in)
+            break;
+    }
     if (in.bad())
         return {Status::ReadError, {}, "could not read " + file.string()};
-    return {Status::Ok, text.str(), {}};
+    return {Status::Ok, std::move(text), {}};
 }
 
 } // namespace engine

@@ -47,7 +47,9 @@ void JsonLinesTelemetry::send(std::string_view service, const nlohmann::json& ev
     }
     if (!it->second)
         return;
-    std::string line = event.dump() + "\n";
+    // An event's texts may come from outside the game and need not be UTF-8; such bytes are written
+    // as U+FFFD rather than failing the write.
+    std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fwrite(line.data(), 1, line.size(), it->second);
     std::fflush(it->second);
 }

@@ -69,10 +69,10 @@ CommandRunner::Outcome CommandRunner::run(const Command& command) {
         break;
     }
     case Kind::State:
-        printLine(stateJson(game_).dump());
+        printLine(jsonLine(stateJson(game_)));
         break;
     case Kind::Prefs:
-        printLine(prefsJson(game_.runtime().prefs()).dump());
+        printLine(jsonLine(prefsJson(game_.runtime().prefs())));
         break;
     case Kind::Quit:
         return Outcome::Quit;

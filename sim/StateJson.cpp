@@ -314,6 +314,10 @@ json stateJson(Game& game) {
     return state;
 }
 
+std::string jsonLine(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 json prefsJson(const engine::Prefs& prefs) {
     json values = json::object();
     for (const auto& [key, value] : prefs.values())

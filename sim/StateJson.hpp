@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace engine {
 class Prefs;
 }
@@ -17,5 +19,10 @@ class Game;
 nlohmann::ordered_json stateJson(Game& game);
 
 nlohmann::ordered_json prefsJson(const engine::Prefs& prefs);
+
+// One line of JSON. Text from outside the game (level files, folder names, preference keys) reaches
+// the snapshot through the log and the preferences and need not be UTF-8: such bytes are written as
+// U+FFFD, so the line is always valid JSON and printing it never fails.
+std::string jsonLine(const nlohmann::ordered_json& value);
 
 } // namespace sim

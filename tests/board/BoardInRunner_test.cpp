@@ -1,6 +1,7 @@
 #include "flow/LevelController.hpp"
 #include "flow/VrelRunnerInterface.hpp"
 #include "runner/VrelCharacter.hpp"
+#include "runner/VrelLevelGenerator.hpp"
 #include "tests/support/BoardFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 
 using testing_support::BoardFixture;
 using Vrelmont::VrelCharacter;
+using Vrelmont::VrelLevelGenerator;
 
 // The board in the real scene "Runner": what a collected chain hands to the fighter, the sound
 // manager and the HUD.
@@ -89,6 +91,52 @@ TEST_F(BoardInRunner, AChainCollectedAfterTheGameEndedChangesNoStat) {
     stepSeconds(1);
     EXPECT_EQ(fighter().stats, stats);
     EXPECT_FALSE(first) << "the chain's blocks are still removed";
+}
+
+TEST_F(BoardInRunner, AChainBegunDuringAnotherChainsExplosionLeavesThatChainItsOwnKind) {
+    play("6 6 6 6 6\n6 6 6 6 6\n7 7 7 6 6\n5 5 5 5 6\n");
+    const int attack = fighter().stats.at("Attack");
+    const int health = fighter().stats.at("Health");
+    const engine::Ref<Block> fist = blockAt(0, 0);
+    drawChain({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    drawChain({{0, 1}, {1, 1}, {2, 1}});
+    ASSERT_TRUE(fist) << "the hearts were released while the fists were still exploding";
+    settle();
+    EXPECT_EQ(fighter().stats.at("Attack"), attack + 3) << "four fists store three blows";
+    EXPECT_EQ(fighter().stats.at("Health"), health + 3) << "three hearts heal three";
+    EXPECT_EQ(fighter().lastType, Block::Heart);
+}
+
+TEST_F(BoardInRunner, AChainReleasedBeforeTheTrackIsBuiltIsResolvedAndTheRunStartsWithTheTrack) {
+    // The section line comes first in the file, so the track is built after the last cell.
+    writeLevel(1, "SECTIONS 1\nSIZE 4/5\n6 6 6 6 6\n7 7 7 7 7\n6 6 6 6 6\n5 5 5 5 5\n");
+    loadRunnerScene();
+    step(5);
+    const VrelLevelGenerator& track = *VrelLevelGenerator::Instance;
+    ASSERT_TRUE(track.levelSections.empty());
+    const engine::Ref<Block> first = blockAt(0, 0);
+
+    drawChain({{0, 0}, {1, 0}});
+
+    EXPECT_TRUE(board().selectedBlocks.empty());
+    EXPECT_TRUE(first->isDestroyed) << "the chain is being collected";
+    EXPECT_FALSE(fighter().isMoving);
+    ASSERT_TRUE(stepUntil([&] { return !track.levelSections.empty(); }));
+    step();
+    EXPECT_TRUE(fighter().isMoving) << "the release before the track asked for the run";
+
+    settle();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(fighter().lastType, Block::Fist);
+    // The kicks of the second row, untouched by the columns that fell.
+    const engine::Ref<Block> next = blockAt(2, 1);
+    ASSERT_EQ(next->type, Block::Kick);
+    drawChain({{2, 1}, {3, 1}, {4, 1}});
+    EXPECT_TRUE(board().selectedBlocks.empty());
+    settle();
+    EXPECT_FALSE(next);
+    EXPECT_EQ(fighter().lastType, Block::Kick) << "the next chain reached the fighter";
+    EXPECT_FALSE(logHas("abandoned"));
 }
 
 } // namespace

@@ -120,6 +120,34 @@ const ParseCase kParseCases[] = {
      {"grid@6: 5 5 5 5 5", "grid@5: 4 4 4 4 4", "grid@4: 3 3 3 3 3", "grid@3: 2 2 2 2 2",
       "grid@2: 1 1 1 1 1", "sections@1: 1"},
      {{2, "at most 4 grid lines"}}},
+    {"ExtraRowsAreOneProblem",
+     "SECTIONS 1\n0 0 0 0 0\n1 1 1 1 1\n2 2 2 2 2\n3 3 3 3 3\n4 4 4 4 4\n5 5 5 5 5\n",
+     {"grid@7: 5 5 5 5 5", "grid@6: 4 4 4 4 4", "grid@5: 3 3 3 3 3", "grid@4: 2 2 2 2 2",
+      "grid@3: 1 1 1 1 1", "grid@2: 0 0 0 0 0", "sections@1: 1"},
+     {{3, "this one has 6"}}},
+    {"ByteOrderMarkIsSkipped",
+     "\xEF\xBB\xBFSECTIONS 1\n5 5 5 5 5\n",
+     {"grid@2: 5 5 5 5 5", "sections@1: 1"}, {}},
+    {"ByteOrderMarkOnlyAtTheStart",
+     "SECTIONS 1\n\xEF\xBB\xBF" "5 5 5 5 5\n",
+     {"sections@1: 1"},
+     {{2, "column 0 holds \"\xEF\xBB\xBF" "5\""}}},
+    {"BytesThatAreNotUtf8AreShownAsEscapes",
+     "SECTIONS 1\n5 5 \xff 5 \xc3\n5 5 \xc3\xa9 \x01 5\n",
+     {"sections@1: 1"},
+     {{2, "column 2 holds \"\\xff\""}, {2, "column 4 holds \"\\xc3\""},
+      {3, "column 2 holds \"\xc3\xa9\""}, {3, "column 3 holds \"\\x01\""}}},
+    {"LineAtTheLengthLimitIsRead",
+     "SECTIONS 1\n5 5 5 5 5" + std::string(maxLevelLineLength - 9, ' ') + "\n",
+     {"grid@2: 5 5 5 5 5", "sections@1: 1"}, {}},
+    {"LineOverTheLengthLimitIsOneProblem",
+     "SECTIONS 1\n" + std::string(maxLevelLineLength - 9, ' ') + "5 5 5 5 5 5\nSIZE 4/5\n",
+     {"size@3: 4x5", "sections@1: 1"},
+     {{2, "the line is 258 characters long, over the 256"}}},
+    {"LongSectionLineIsNotASectionLine",
+     "SECTIONS 1" + std::string(maxLevelLineLength, ' ') + "\n5 5 5 5 5\n",
+     {"grid@2: 5 5 5 5 5"},
+     {{0, "SECTIONS"}, {1, "characters long"}}},
     {"WhiteSpaceOnlyLineIsAGridLine",
      "SECTIONS 1\n \n5 5 5 5 5\n",
      {"grid@3: 5 5 5 5 5", "sections@1: 1"},
@@ -162,11 +190,54 @@ const ParseCase kParseCases[] = {
      {"grid@2: 5 5 5 5 5", "size@1: 4x5"},
      {{0, "SECTIONS"}}},
     {"EmptyText", "", {}, {{0, "SECTIONS"}}},
+    {"TextAtTheSizeLimitIsRead",
+     "SECTIONS 1\n5 5 5 5 5\n" + std::string(maxLevelFileBytes - 21, '\n'),
+     {"grid@2: 5 5 5 5 5", "sections@1: 1"}, {}},
+    {"TextOverTheSizeLimitIsOneProblemAndNotRead",
+     "SECTIONS 1\n" + std::string(maxLevelFileBytes, 'x') + "\n5 5 5 5 5\n",
+     {}, {{0, "larger than 64 KiB"}}},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseLevelText, testing::ValuesIn(kParseCases),
                          [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+TEST(ParseLevelText, QuotesAtMostEightyCharactersOfALineAndCutsNoCharacter) {
+    // Each grid line has four entries, the last one long: once in plain letters, once in two-byte ones.
+    const std::string letters(150, 'a');
+    std::string accents;
+    for (int i = 0; i < 100; ++i) {
+        accents += "\xc3\xa9";
+    }
+    const LevelText text =
+        parseLevelText("SECTIONS 1\n5 5 5 " + letters + "\n5 5 5 " + accents + "\n", "t.txt");
+
+    ASSERT_EQ(text.problems.size(), 4u);
+    EXPECT_EQ(text.problems[0].what, "grid line \"5 5 5 " + letters.substr(0, 74) +
+                                         "\"... has 4 entries; it needs one for each of the 5 columns");
+    EXPECT_EQ(text.problems[1].what,
+              "column 3 holds \"" + letters.substr(0, 80) + "\"..., which is not a whole number");
+    EXPECT_EQ(text.problems[3].what,
+              "column 3 holds \"" + accents.substr(0, 160) + "\"..., which is not a whole number");
+    for (const LevelProblem& problem : text.problems) {
+        EXPECT_NO_THROW((void)nlohmann::json(problem.what).dump()) << "the cut splits a character";
+    }
+}
+
+TEST(ParseLevelText, ListsTwentyProblemsAndCountsTheRest) {
+    std::string lines = "SECTIONS 1\n";
+    for (int i = 0; i < 30; ++i) {
+        lines += "5 5 5 5 x\n";
+    }
+    const LevelText text = parseLevelText(lines, "t.txt");
+
+    ASSERT_EQ(text.problems.size(), 21u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(text.problems[i].line, static_cast<int>(i) + 2) << text.problems[i].describe();
+    }
+    // 30 unreadable entries, and one problem for the grid lines beyond the fourth.
+    EXPECT_EQ(text.problems[20].describe(), "t.txt: and 11 more problems, not listed");
+}
 
 TEST(LevelProblem, DescribeNamesFileAndLine) {
     EXPECT_EQ((LevelProblem{"Levels/3.txt", 7, "bad"}).describe(), "Levels/3.txt:7: bad");
@@ -326,6 +397,14 @@ TEST_F(CheckLevelFolder, LayoutFaultsOfWellFormedFilesAreReported) {
     const auto problems = check();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind(path("1.txt") + ":4: column 2, row 1", 0), 0u) << problems[0];
+}
+
+TEST_F(CheckLevelFolder, AFileOverTheSizeLimitIsOneProblem) {
+    write("1.txt", kGoodLevel);
+    write("2.txt", std::string(kGoodLevel) + std::string(maxLevelFileBytes, '\n'));
+    EXPECT_EQ(check(), std::vector<std::string>{path("2.txt") +
+                                                ": is larger than 64 KiB, the most a level file may hold, "
+                                                "so it is not read"});
 }
 
 TEST_F(CheckLevelFolder, PathThatIsNotAFolder) {

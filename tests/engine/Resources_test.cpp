@@ -29,4 +29,19 @@ TEST(Resources, TellsMissingFromUnreadableAndRefusesToLeaveTheContentFolder) {
     }
 }
 
+TEST(Resources, ReadsNoMoreThanTheBytesAsked) {
+    testing_support::TempDir dir;
+    // Longer than one read chunk, so the limit is kept across chunks too.
+    const std::string text = std::string(40000, 'a') + "tail";
+    std::ofstream(dir.path() / "big.txt", std::ios::binary) << text;
+    Resources res(dir.path());
+    for (std::size_t limit : {std::size_t{0}, std::size_t{3}, std::size_t{20000}, std::size_t{40003}}) {
+        const auto part = res.loadText("big", limit);
+        EXPECT_EQ(part.status, Resources::Status::Ok) << limit;
+        EXPECT_EQ(part.text, text.substr(0, limit)) << limit;
+    }
+    EXPECT_EQ(res.loadText("big", text.size() + 1).text, text);
+    EXPECT_EQ(res.loadText("big").text, text);
+}
+
 } // namespace
