@@ -49,7 +49,7 @@ std::vector<std::string> trackFaults(const engine::Resources& resources, int lev
 }
 
 std::vector<std::string> startLevelFaults(const engine::Resources& resources) {
-    const engine::Resources::Text loaded = resources.loadText(startLevelResource);
+    const engine::Resources::Text loaded = resources.loadText(startLevelResource, maxLevelFileBytes + 1);
     switch (loaded.status) {
     case engine::Resources::Status::NotFound:
         return {std::string(startLevelFile) + ": does not exist"};

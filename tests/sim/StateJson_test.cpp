@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                             write(dir / "data\xfe" / "prefs.json", "{not json");
                             return std::vector<std::string>{"--data-dir", (dir / "data\xfe").string()};
                         },
-                        "data" + replacement}),
+                        "data" + replacement},
+        OutsideTextCase{
+            "InAPreferenceKey",
+            [](const fs::path& dir) {
+                return std::vector<std::string>{"--data-dir", (dir / "data").string(), "--pref", "K\xff=1"};
+            },
+            ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(JsonLine, WritesAPreferenceKeyThatIsNotUtf8AsAReplacementCharacter) {
