@@ -1,6 +1,7 @@
 #include "content/Scenes.hpp"
 
 #include "content/Assembly.hpp"
+#include "content/GateWiring.hpp"
 #include "content/SavedValues.hpp"
 #include "engine/Animation.hpp"
 
@@ -50,6 +51,7 @@ std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
 }
 
 std::vector<std::string> installGame(engine::Runtime& runtime) {
+    connectGates();
     limitSavedValues(runtime.prefs());
     std::vector<std::string> problems = loadAnimations(runtime.animations(), runtime.resources());
 

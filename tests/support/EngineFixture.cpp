@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.hpp"
 
+#include "content/GateWiring.hpp"
 #include "engine/Animation.hpp"
 
 #include <cmath>
@@ -7,6 +8,8 @@
 namespace testing_support {
 
 EngineFixture::EngineFixture() {
+    // Scenes built by hand meet each other's components as the game's scene does.
+    content::connectGates();
     makeRuntime();
 }
 

@@ -1,0 +1,7 @@
+#include "content/GateWiring.hpp"
+
+namespace content {
+
+void connectFlowGates() {}
+
+} // namespace content
