@@ -1,16 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a subsystem includes another subsystem's headers. Each of board/, flow/, runner/ and
 # feedback/ reaches the others only through its own gates header, which content/ connects; feedback
-# may be used by all, and the block kinds are the one board header the others may read.
+# may be used by all, and so may the shared game/ headers; the block kinds are the one board header
+# the others may read.
 #   cmake -DSOURCE_DIR=<root> [-DSUBSYSTEMS="board;flow"] -P CheckSubsystemIncludes.cmake
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT SUBSYSTEMS)
   set(SUBSYSTEMS board flow runner feedback)
 endif()
-set(allowed_board engine board feedback)
-set(allowed_flow engine flow feedback)
-set(allowed_runner engine runner feedback)
-set(allowed_feedback engine feedback)
+set(allowed_board engine game board feedback)
+set(allowed_flow engine game flow feedback)
+set(allowed_runner engine game runner feedback)
+set(allowed_feedback engine game feedback)
 set(shared_headers "board/BlockKind.hpp")
 
 set(violations "")

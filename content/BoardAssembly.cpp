@@ -4,6 +4,7 @@
 #include "content/BoardTuning.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Physics2D.hpp"
+#include "game/SavedKeys.hpp"
 
 #include <string>
 
@@ -62,7 +63,9 @@ engine::Object& buildCamera(engine::Runtime& rt, const BoardTuning& tuning) {
 
 void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
     std::vector<std::string> problems;
-    const BoardTuning tuning = readBoardTuning(rt.resources(), rt.prefs().getInt("LEVELID", 1), problems);
+    const BoardTuning tuning = readBoardTuning(
+        rt.resources(), rt.prefs().getInt(savedkeys::levelID.name, savedkeys::levelID.defaultValue),
+        problems);
     for (const std::string& problem : problems)
         rt.log().warn(problem);
 
