@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BlockKind.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Object.hpp"
 #include "engine/Render.hpp"
@@ -12,10 +13,9 @@ class Tile;
 
 // One piece on the board: its kind and face, its multiplier when it is a bonus block, its
 // selection look, and its own motion toward the cell it belongs to.
-class Block : public engine::Component {
+// The kinds come in through BlockKind, so Block::Type and Block::Heart name them as before.
+class Block : public engine::Component, public BlockKind {
 public:
-    // Plain integers: the values appear in level files and reports.
-    enum Type : int { Random = 0, Fist = 1, FistDown = 2, Heart = 3, Kick = 4, Bonus = 5 };
 
     Type type = Random;
     engine::Ref<Tile> tile;
