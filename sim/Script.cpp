@@ -32,7 +32,10 @@ template <class Number> std::optional<Number> parseNumber(std::string_view word)
 }
 
 std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
+    std::string text;
+    text.reserve(word.size() + 2);
+    text.append(1, '"').append(word).append(1, '"');
+    return text;
 }
 
 // Builds one command from its words; the first fault found wins.
