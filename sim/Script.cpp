@@ -150,6 +150,9 @@ private:
         const auto frames = parseNumber<long>(argument(0));
         if (!frames || *frames < 0)
             fail("frame count " + quoted(argument(0)) + " is not a whole number of 0 or more");
+        else if (*frames > longestWaitFrames)
+            fail("frame count " + quoted(argument(0)) + " is over one hour of game time (at most " +
+                 std::to_string(longestWaitFrames) + ")");
         else
             command_.frames = *frames;
     }
@@ -160,6 +163,9 @@ private:
         const auto seconds = finiteNumber(0, "seconds");
         if (seconds && *seconds < 0)
             fail("seconds " + quoted(argument(0)) + " must not be negative");
+        else if (seconds && *seconds > longestWaitSeconds)
+            fail("seconds " + quoted(argument(0)) + " is over one hour of game time (at most " +
+                 std::to_string(longestWaitSeconds) + ")");
         else if (seconds)
             command_.seconds = *seconds;
     }
