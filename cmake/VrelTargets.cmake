@@ -1,7 +1,10 @@
-# Warnings are errors for our own code only; third-party headers come in as SYSTEM.
+# Warnings are errors for our own code only, and only with VREL_WERROR: a newer compiler's new
+# warning must not stop someone building from source. Third-party headers come in as SYSTEM.
 function(vrel_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(VREL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(VREL_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
       -fno-sanitize-recover=undefined)

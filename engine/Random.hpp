@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
     // Uniform in [0, 1).
     float value();
     Vec3 insideUnitSphere();
+
+    // Where the sequence stands, so a test can tell two runs drew the same numbers.
+    std::array<std::uint32_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
 private:
     std::uint32_t s_[4];

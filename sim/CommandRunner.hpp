@@ -46,6 +46,7 @@ private:
 };
 
 // The fixed-step frames that make up `seconds`, rounded up, but never up by float error alone.
+// `seconds` lies in 0 to longestWaitSeconds, as the script reader makes sure.
 long framesFor(float seconds);
 
 } // namespace sim

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace sim {
 
@@ -18,8 +20,18 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
+    // From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE first remove the newest live overlay's folder,
+    // then end the program as the signal would have. A signal the program started out ignoring
+    // stays ignored.
+    static void removeOnSignals();
+
 private:
+    static void removeLiveOverlayAndReraise(int signal);
+
     std::filesystem::path root_;
+    // Spelled out before any link is made, so a signal handler can remove them without allocating.
+    std::vector<std::string> links_;
+    std::string rootText_;
 };
 
 } // namespace sim

@@ -3,9 +3,32 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <limits>
 #include <ostream>
 
 namespace sim {
+
+namespace {
+
+// CLI11 alone reads "-1" into an unsigned seed as 2^64 - 1; only plain digits make a seed.
+std::string checkSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        return "\"" + text + "\" is not a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max());
+    return {};
+}
+
+// A folder opens as an empty stream and would run nothing; a missing file is reported on reading.
+std::string checkScript(const std::string& path) {
+    std::error_code ignored;
+    if (path != "-" && std::filesystem::is_directory(path, ignored))
+        return "\"" + path + "\" is a folder, not a script file";
+    return {};
+}
+
+} // namespace
 
 PrefSetting parsePrefSetting(const std::string& text) {
     const auto equals = text.find('=');
@@ -35,7 +58,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
 
     Options options;
     std::vector<std::string> prefTexts;
-    app.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+    app.add_option("--seed", options.seed, "Seed of the random generator")
+        ->check(checkSeed)
+        ->capture_default_str();
     app.add_option("--data-dir", options.dataDir,
                    "Folder of the preferences file prefs.json (default: the game's data folder)")
         ->type_name("DIR");
@@ -49,11 +74,13 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->allow_extra_args(false);
     auto* script = app.add_option("--script", options.script, "Script file, or - for standard input")
                        ->type_name("FILE")
+                       ->check(checkScript)
                        ->capture_default_str();
     app.add_option("--check-levels", options.checkLevels,
                    "Check every level file of a folder, print each problem as FILE:LINE: WHAT, and exit "
                    "(1 on any problem)")
         ->type_name("DIR")
+        ->check(CLI::ExistingDirectory)
         ->excludes(script);
     app.add_option("--check-content", options.checkContent,
                    "Check a whole content folder (levels, tracks, enemies, tuning, animations, sounds, "

@@ -32,7 +32,10 @@ template <class Number> std::optional<Number> parseNumber(std::string_view word)
 }
 
 std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
+    std::string text;
+    text.reserve(word.size() + 2);
+    text.append(1, '"').append(word).append(1, '"');
+    return text;
 }
 
 // Builds one command from its words; the first fault found wins.
@@ -147,6 +150,9 @@ private:
         const auto frames = parseNumber<long>(argument(0));
         if (!frames || *frames < 0)
             fail("frame count " + quoted(argument(0)) + " is not a whole number of 0 or more");
+        else if (*frames > longestWaitFrames)
+            fail("frame count " + quoted(argument(0)) + " is over one hour of game time (at most " +
+                 std::to_string(longestWaitFrames) + ")");
         else
             command_.frames = *frames;
     }
@@ -157,6 +163,9 @@ private:
         const auto seconds = finiteNumber(0, "seconds");
         if (seconds && *seconds < 0)
             fail("seconds " + quoted(argument(0)) + " must not be negative");
+        else if (seconds && *seconds > longestWaitSeconds)
+            fail("seconds " + quoted(argument(0)) + " is over one hour of game time (at most " +
+                 std::to_string(longestWaitSeconds) + ")");
         else if (seconds)
             command_.seconds = *seconds;
     }

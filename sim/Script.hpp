@@ -43,6 +43,11 @@ struct Command {
     engine::Vec2 screen{0};  // Tap
 };
 
+// The longest a single `wait` or `frames` may run: one hour of game time at 60 frames a second.
+// Anything longer is a typing mistake that would hold a run (or CI) for good.
+inline constexpr int longestWaitSeconds = 3600;
+inline constexpr long longestWaitFrames = longestWaitSeconds * 60L;
+
 struct ScriptError {
     int line = 0;
     std::string what;

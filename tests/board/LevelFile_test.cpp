@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 // "grid@3: 5 5 4 4 7", "size@1: 4x5", "sections@2: 1": one line per read line, easy to compare.
 std::string render(const LevelLine& line) {
-    const std::string at = "@" + std::to_string(line.sourceLine) + ": ";
+    std::string at = "@";
+    at.append(std::to_string(line.sourceLine)).append(": ");
     switch (line.kind) {
     case LevelLine::Kind::Size:
         return "size" + at + std::to_string(line.rows) + "x" + std::to_string(line.cols);
@@ -27,7 +28,7 @@ std::string render(const LevelLine& line) {
     }
     std::string out = "grid" + at;
     for (std::size_t i = 0; i < line.codes.size(); ++i) {
-        out += (i ? " " : "") + std::to_string(line.codes[i]);
+        out.append(i ? " " : "").append(std::to_string(line.codes[i]));
     }
     return out;
 }

@@ -46,6 +46,14 @@ TEST(Options, ReadsEveryOptionAndKeepsPrefsInOrder) {
     EXPECT_EQ(options.prefs, prefs);
 }
 
+TEST(Options, TakesEverySeedAnUnsignedSixtyFourBitNumberHolds) {
+    for (const auto& [text, seed] : {std::pair{"0", 0ull}, std::pair{"18446744073709551615", ~0ull}}) {
+        const Parsed parsed = parse({"--seed", text});
+        ASSERT_TRUE(parsed.result.options) << parsed.err;
+        EXPECT_EQ(parsed.result.options->seed, seed);
+    }
+}
+
 TEST(Options, HelpAndVersionExitWithZero) {
     const Parsed help = parse({"--help"});
     EXPECT_FALSE(help.result.options);
@@ -84,6 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--pref", "LEVEL=two"}, "the value \"two\" is not a whole number"},
                     BadArguments{{"--pref", "LEVEL="}, "the value \"\" is not a whole number"},
                     BadArguments{{"--pref", "LEVEL=99999999999"}, "is not a whole number"},
-                    BadArguments{{"--check-levels", "x", "--script", "y"}, "excludes"}));
+                    BadArguments{{"--seed", "-1"},
+                                 "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+                    BadArguments{{"--seed", "18446744073709551616"}, "is not a whole number from 0 to"},
+                    BadArguments{{"--seed", "+3"}, "--seed: \"+3\" is not a whole number"},
+                    BadArguments{{"--seed", "2.5"}, "--seed: \"2.5\" is not a whole number"},
+                    BadArguments{{"--script", VREL_TEST_CONTENT_DIR},
+                                 "--script: \"" VREL_TEST_CONTENT_DIR "\" is a folder, not a script file"},
+                    BadArguments{{"--check-levels", "/no/such/folder"},
+                                 "--check-levels: Directory does not exist: /no/such/folder"},
+                    BadArguments{{"--check-levels", VREL_TEST_CONTENT_DIR "/enemies.json"},
+                                 "--check-levels: Directory is actually a file"},
+                    BadArguments{{"--check-levels", VREL_TEST_CONTENT_DIR, "--script", "y"}, "excludes"}));
 
 } // namespace

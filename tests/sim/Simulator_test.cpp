@@ -41,11 +41,13 @@ protected:
 
 TEST_F(Simulator, ABadScriptLineStopsItBeforeTheGameStarts) {
     const fs::path script = dir.path() / "play.txt";
-    write(script, "# start\nsettle\nchain 1 2 7 2\nstate\nhop\n");
+    write(script, "# start\nsettle\nchain 1 2 7 2\nstate\nhop\nwait 1e30\n");
     const Outcome run = simulate({"--data-dir", dataDir(), "--script", script.string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(script.string() + ":3: column 7 is off the board"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(script.string() + ":5: unknown command \"hop\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(script.string() + ":6: seconds \"1e30\" is over one hour"), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(dir.path() / "data" / "prefs.json"));
 }
@@ -137,10 +139,11 @@ TEST_F(Simulator, CheckLevelsPassesTheShippedLevels) {
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(Simulator, CheckLevelsOfAMissingFolderFails) {
+TEST_F(Simulator, CheckLevelsOfAMissingFolderIsABadArgument) {
     const Outcome run = simulate({"--check-levels", (dir.path() / "nowhere").string()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.out.find("is not a folder"), std::string::npos) << run.out;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("Directory does not exist"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_F(Simulator, CheckContentPassesTheShippedContent) {

@@ -46,3 +46,35 @@ def cells(state, kind):
 exec(sys.argv[2])
 PY
 }
+
+# start_live NAME ARGS...: starts the simulator in the background on a fresh data folder $WORK/NAME,
+# reading commands as they come. `send TEXT` gives it a line, `answer VAR` reads its next output
+# line into VAR (false after 30 s without one), $LIVE_PID is its process id and $WORK/NAME.err
+# holds its errors. Both pipe ends are held open read-write here first, so neither open can block
+# on a simulator that failed to start.
+start_live() {
+    local name=$1
+    shift
+    mkdir -p "$WORK/$name"
+    mkfifo "$WORK/$name.in" "$WORK/$name.answers"
+    exec {LIVE_IN}<>"$WORK/$name.in" {LIVE_OUT}<>"$WORK/$name.answers"
+    "$SIM" --data-dir "$WORK/$name" "$@" --script - <"$WORK/$name.in" >"$WORK/$name.answers" \
+        2>"$WORK/$name.err" {LIVE_IN}>&- {LIVE_OUT}>&- &
+    LIVE_PID=$!
+    trap 'kill "$LIVE_PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+}
+
+send() {
+    echo "$1" >&"$LIVE_IN"
+}
+
+answer() {
+    read -r -t 30 "$1" <&"$LIVE_OUT"
+}
+
+# end_live: closes the simulator's input and sets $LIVE_CODE to its exit code.
+end_live() {
+    exec {LIVE_IN}>&-
+    LIVE_CODE=0
+    wait "$LIVE_PID" || LIVE_CODE=$?
+}

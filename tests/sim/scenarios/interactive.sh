@@ -2,19 +2,18 @@
 # and a bad line stops the simulator with its line number and exit code 2.
 source "$(dirname "$0")/../scenario_lib.sh"
 
-coproc LIVE { "$SIM" --seed 3 --data-dir "$WORK/live" --script - 2>"$WORK/live.err"; }
-echo "state" >&"${LIVE[1]}"
-read -r -t 30 first <&"${LIVE[0]}" || fail "no answer to the first state while the input stayed open"
-echo "frames 3" >&"${LIVE[1]}"
-echo "tap 270 900" >&"${LIVE[1]}"
-echo "state" >&"${LIVE[1]}"
-read -r -t 30 second <&"${LIVE[0]}" || fail "no answer to the second state"
-echo "prefs" >&"${LIVE[1]}"
-read -r -t 30 prefs <&"${LIVE[0]}" || fail "no answer to prefs"
-echo "quit" >&"${LIVE[1]}"
-code=0
-wait "$LIVE_PID" || code=$?
-[ "$code" -eq 0 ] || fail "quit ended the simulator with $code: $(cat "$WORK/live.err")"
+start_live live --seed 3
+send "state"
+answer first || fail "no answer to the first state while the input stayed open"
+send "frames 3"
+send "tap 270 900"
+send "state"
+answer second || fail "no answer to the second state"
+send "prefs"
+answer prefs || fail "no answer to prefs"
+send "quit"
+end_live
+[ "$LIVE_CODE" -eq 0 ] || fail "quit ended the simulator with $LIVE_CODE: $(cat "$WORK/live.err")"
 
 printf '%s\n%s\n%s\n' "$first" "$second" "$prefs" >"$WORK/live.out"
 check_states live '
