@@ -18,7 +18,12 @@ echo '{"FinishedOnboarding": 1}' > "$work/data/prefs.json"
 "$checker" script "$work/drag.txt"
 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x1024x24" \
     "$vrel" --data-dir "$work/data" --size 540x960 --seed "$seed" --script "$work/drag.txt" \
-    --screenshot "$work/shot.png" --frames "$frames" 2>&1 | grep -v '^ALSA lib' || true
+    --screenshot "$work/shot.png" --frames "$frames" >"$work/game.log" 2>&1 || status=$?
+grep -v '^ALSA lib' "$work/game.log" || true
+if [ "${status:-0}" -ne 0 ]; then
+    echo "FAIL: the game exited with status $status"
+    exit 1
+fi
 if [ ! -s "$work/shot.png" ]; then
     echo "FAIL: the game wrote no screenshot"
     exit 1
