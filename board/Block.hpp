@@ -16,7 +16,6 @@ class Tile;
 // The kinds come in through BlockKind, so Block::Type and Block::Heart name them as before.
 class Block : public engine::Component, public BlockKind {
 public:
-
     Type type = Random;
     engine::Ref<Tile> tile;
     bool isMoving = false;
