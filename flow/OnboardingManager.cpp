@@ -1,16 +1,14 @@
 #include "flow/OnboardingManager.hpp"
 
-#include "board/GridController.hpp"
 #include "engine/Singleton.hpp"
 #include "feedback/EventManager.hpp"
+#include "flow/FlowGates.hpp"
 
 namespace {
 
-// A cell without a block has nothing to dim.
-void dimCells(GridController& board, const std::vector<int>& cells, bool dim) {
+void dimCells(engine::Component& board, const std::vector<int>& cells, bool dim) {
     for (int index : cells)
-        if (Block* block = board.allTiles.at(static_cast<std::size_t>(index))->block.get())
-            dim ? block->GreyOut() : block->ResetGreyOut();
+        flowgates::dimCell(board, index, dim);
 }
 
 } // namespace
@@ -35,9 +33,9 @@ void OnboardingManager::ActivatePart1() {
 engine::Routine OnboardingManager::Onboarding() {
     for (;;) {
         isActive = true;
-        if (!GridController::Instance)
-            co_await engine::WaitUntil{[] { return static_cast<bool>(GridController::Instance); }};
-        engine::Ref<GridController> board = GridController::Instance;
+        if (!flowgates::liveBoard())
+            co_await engine::WaitUntil{[] { return flowgates::liveBoard() != nullptr; }};
+        engine::Ref<engine::Component> board = flowgates::liveBoard();
         // No cell is allowed yet, so every press of this second is ignored.
         co_await engine::WaitSeconds{1};
         co_await startRoutine(PlayMove(board, 0));
@@ -56,28 +54,26 @@ engine::Routine OnboardingManager::Onboarding() {
     runtime().prefs().setInt(finishedKey, 1);
 }
 
-engine::Routine OnboardingManager::PlayMove(engine::Ref<GridController> board, std::size_t moveIndex) {
+engine::Routine OnboardingManager::PlayMove(engine::Ref<engine::Component> board, std::size_t moveIndex) {
     if (!board)
         co_return;
     const Move& move = moves[moveIndex];
     engine::Ref<engine::Object> hint = moveIndex == 0 ? P1 : P2;
     const std::vector<int>& dimmed = moveIndex == 0 ? toGreyOut1 : toGreyOut2;
-    allowedToSelectTile = board->allTiles.at(static_cast<std::size_t>(move.beginCell));
-    allowedToDeselectTile = board->allTiles.at(static_cast<std::size_t>(move.endCell));
+    allowedToSelectTile = flowgates::boardCell(*board, move.beginCell);
+    allowedToDeselectTile = flowgates::boardCell(*board, move.endCell);
     allowedCount = move.length;
     dimCells(*board, dimmed, true);
     for (;;) {
         hint->setActive(true);
-        co_await engine::WaitUntil{[&board] { return !board || !board->selectedBlocks.empty(); }};
+        co_await engine::WaitUntil{[&board] { return !board || flowgates::chainIsDrawn(*board); }};
         hint->setActive(false);
         // Released: the chain was collected or cancelled.
-        co_await engine::WaitUntil{[&board] { return !board || board->selectedBlocks.empty(); }};
+        co_await engine::WaitUntil{[&board] { return !board || !flowgates::chainIsDrawn(*board); }};
         if (!board)
             co_return;
-        // A collected chain's blocks are marked destroyed and stay on their cells until the
-        // explosion has played; a cancelled one's are only unmarked. No block left means collected.
-        Block* end = allowedToDeselectTile ? allowedToDeselectTile->block.get() : nullptr;
-        if (!end || end->isDestroyed)
+        // A cancelled chain leaves its blocks where they were; a collected one does not.
+        if (!flowgates::cellKeepsItsBlock(allowedToDeselectTile.get()))
             break;
     }
     dimCells(*board, dimmed, false);

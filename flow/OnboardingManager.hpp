@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-class GridController;
 class Tile;
 
 // The first-run tutorial: two prescribed chains, published as gates that the board obeys. Kept
@@ -43,5 +42,6 @@ protected:
     void start() override;
 
 private:
-    engine::Routine PlayMove(engine::Ref<GridController> board, std::size_t moveIndex);
+    // The board is the one from the gate's liveBoard(); it reads as absent once a scene load takes it.
+    engine::Routine PlayMove(engine::Ref<engine::Component> board, std::size_t moveIndex);
 };
