@@ -3,6 +3,7 @@
 #include "engine/Singleton.hpp"
 #include "feedback/EventManager.hpp"
 #include "flow/FlowGates.hpp"
+#include "game/SavedKeys.hpp"
 
 namespace {
 
@@ -22,7 +23,8 @@ void OnboardingManager::awake() {
 }
 
 void OnboardingManager::start() {
-    if (runtime().prefs().getInt(finishedKey, 0) == 0)
+    const SavedKey& finished = savedkeys::finishedOnboarding;
+    if (runtime().prefs().getInt(finished.name, finished.defaultValue) == 0)
         startRoutine(Onboarding());
 }
 
@@ -51,7 +53,7 @@ engine::Routine OnboardingManager::Onboarding() {
     isActive = false;
     if (EventManager::_instance)
         EventManager::_instance->LogOnboardingFinishedEvent();
-    runtime().prefs().setInt(finishedKey, 1);
+    runtime().prefs().setInt(savedkeys::finishedOnboarding.name, 1);
 }
 
 engine::Routine OnboardingManager::PlayMove(engine::Ref<engine::Component> board, std::size_t moveIndex) {

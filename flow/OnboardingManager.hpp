@@ -3,7 +3,6 @@
 #include "engine/Runtime.hpp"
 
 #include <array>
-#include <string_view>
 #include <vector>
 
 class Tile;
@@ -12,9 +11,6 @@ class Tile;
 // across scene loads; the cells it names are resolved against the live board.
 class OnboardingManager : public engine::Component {
 public:
-    // 1 once the tutorial has been completed; read with default 0.
-    static constexpr std::string_view finishedKey = "FinishedOnboarding";
-
     // One prescribed chain: where it begins and ends (flat cell indices) and how long it is.
     struct Move {
         int beginCell;
