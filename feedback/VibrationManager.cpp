@@ -1,6 +1,6 @@
 #include "feedback/VibrationManager.hpp"
 
-#include "flow/VrelSettings.hpp"
+#include "feedback/FeedbackGates.hpp"
 
 #include <array>
 
@@ -18,7 +18,7 @@ void VibrationManager::awake() {
 }
 
 void VibrationManager::Play(HapticKind kind) {
-    if (!Vrelmont::VrelSettings::VibrationsEnabled || isHapticOn)
+    if (!feedbackgates::vibrationsEnabled() || isHapticOn)
         return;
     runtime().haptics().play(kind);
     isHapticOn = true;

@@ -1,7 +1,7 @@
 #include "feedback/VrelPlayerSound.hpp"
 
+#include "feedback/FeedbackGates.hpp"
 #include "feedback/VrelAudioManager.hpp"
-#include "runner/VrelCharacter.hpp"
 
 namespace {
 
@@ -21,12 +21,12 @@ void VrelPlayerSound::PlayPunchSound() {
     VrelAudioManager& sound = *VrelAudioManager::Instance;
     // One draw serves whichever impact list applies: the three lists are kept the same length.
     int r = runtime().random().range(0, static_cast<int>(sound.WoodImpact.size()));
-    auto* fighter = Vrelmont::VrelCharacter::Instance.get();
-    if (!fighter || !fighter->hasWeapon || !fighter->currentWeapon) {
+    const engine::Object* weapon = feedbackgates::heldWeapon();
+    if (!weapon) {
         sound.PlaySound(sound.RandomClip(sound.PunchSounds));
         return;
     }
-    const std::string& material = fighter->currentWeapon->tag;
+    const std::string& material = weapon->tag;
     if (material == "Wood")
         sound.PlaySound(pick(sound.WoodImpact, r));
     if (material == "Glass")

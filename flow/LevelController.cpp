@@ -20,9 +20,9 @@ void LevelController::awake() {
         return;
     }
     engine::Prefs& prefs = runtime().prefs();
-    level = prefs.getInt(storeKey_level, 1);
-    levelID = prefs.getInt(storeKey_levelID, 1);
-    attempts = prefs.getInt(storeKey_attempts, 1);
+    level = prefs.getInt(storeKey_level, savedkeys::level.defaultValue);
+    levelID = prefs.getInt(storeKey_levelID, savedkeys::levelID.defaultValue);
+    attempts = prefs.getInt(storeKey_attempts, savedkeys::attempts.defaultValue);
     auto* hud = Vrelmont::VrelRunnerInterface::Instance.get();
     runtime().log().debug("LevelController: HUD " + (hud ? hud->object().name : std::string("(none)")) +
                           ", level " + std::to_string(level));

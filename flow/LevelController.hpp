@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Runtime.hpp"
+#include "game/SavedKeys.hpp"
 
 #include <string>
 #include <string_view>
@@ -13,14 +14,19 @@ public:
 
     inline static engine::Ref<LevelController> _instance;
 
-    int level = 1;
-    int levelID = 1;
-    std::string storeKey_level = "LEVEL";
-    std::string storeKey_levelID = "LEVELID";
-    std::string storeKey_attempts = "ATTEMPTS";
+    // No attempt is under way until the creation step reads one, so a controller that has not been
+    // created yet reads as attempt 0, below any saved attempt (which reads as 1 when absent).
+    static constexpr int attemptsBeforeCreation = 0;
+    static_assert(attemptsBeforeCreation < savedkeys::attempts.min);
+
+    int level = savedkeys::level.defaultValue;
+    int levelID = savedkeys::levelID.defaultValue;
+    std::string storeKey_level{savedkeys::level.name};
+    std::string storeKey_levelID{savedkeys::levelID.name};
+    std::string storeKey_attempts{savedkeys::attempts.name};
     bool isGameOver = false;
     int sectionsCount = 3;
-    int attempts = 0;
+    int attempts = attemptsBeforeCreation;
     engine::Template coinTemplate;
 
     // Reached as the delayed calls "NextLevel" (3 s after the win) and "RestartLevel" (3 s after

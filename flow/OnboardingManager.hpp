@@ -3,19 +3,14 @@
 #include "engine/Runtime.hpp"
 
 #include <array>
-#include <string_view>
 #include <vector>
 
-class GridController;
 class Tile;
 
 // The first-run tutorial: two prescribed chains, published as gates that the board obeys. Kept
 // across scene loads; the cells it names are resolved against the live board.
 class OnboardingManager : public engine::Component {
 public:
-    // 1 once the tutorial has been completed; read with default 0.
-    static constexpr std::string_view finishedKey = "FinishedOnboarding";
-
     // One prescribed chain: where it begins and ends (flat cell indices) and how long it is.
     struct Move {
         int beginCell;
@@ -43,5 +38,6 @@ protected:
     void start() override;
 
 private:
-    engine::Routine PlayMove(engine::Ref<GridController> board, std::size_t moveIndex);
+    // The board is the one from the gate's liveBoard(); it reads as absent once a scene load takes it.
+    engine::Routine PlayMove(engine::Ref<engine::Component> board, std::size_t moveIndex);
 };

@@ -1,6 +1,7 @@
 #include "flow/RateGame.hpp"
 
 #include "engine/Singleton.hpp"
+#include "game/SavedKeys.hpp"
 
 void RateGame::awake() {
     if (!engine::claimSingleton(Instance, *this))
@@ -12,7 +13,7 @@ void RateGame::ShowRateApp() {
 }
 
 void RateGame::RateUs() {
-    runtime().prefs().setInt(alreadyRatedKey, 1);
+    runtime().prefs().setInt(savedkeys::alreadyRated.name, 1);
     if (!runtime().urls().open(android_URL))
         runtime().log().warn("the store link could not be opened: " + android_URL);
     rateAppCanvas->setActive(false);

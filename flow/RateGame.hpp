@@ -3,15 +3,10 @@
 #include "engine/Runtime.hpp"
 
 #include <string>
-#include <string_view>
 
 // The rate-the-game prompt and its store link.
 class RateGame : public engine::Component {
 public:
-    // Written when the player follows the store link; nothing reads it, so the prompt still shows
-    // at the next qualifying level.
-    static constexpr std::string_view alreadyRatedKey = "AlreadyRated";
-
     inline static engine::Ref<RateGame> Instance;
 
     std::string iOS_URL;
@@ -21,6 +16,8 @@ public:
     int showFrequency = 10;
 
     void ShowRateApp();
+    // Follows the store link and saves "AlreadyRated"; nothing reads that key, so the prompt still
+    // shows at the next qualifying level.
     void RateUs();
 
 protected:

@@ -1,11 +1,8 @@
 #include "flow/VrelRunnerInterface.hpp"
 
 #include "engine/Singleton.hpp"
+#include "flow/FlowGates.hpp"
 #include "flow/TrailingFlash.hpp"
-#include "runner/VrelFlyOff.hpp"
-#include "runner/VrelLevelGenerator.hpp"
-#include "runner/VrelSection.hpp"
-#include "runner/VrelWaypoint.hpp"
 
 #include <charconv>
 
@@ -25,13 +22,6 @@ engine::Image& iconImage(const engine::Object& icon, std::string_view child) {
 void markIcon(const engine::Object& icon, bool complete, bool current) {
     iconImage(icon, "Complete").setEnabled(complete);
     iconImage(icon, "Current").setEnabled(current);
-}
-
-VrelSection& firstSection() {
-    auto& sections = VrelLevelGenerator::Instance->levelSections;
-    if (sections.empty())
-        throw engine::SetupError("the track has no section");
-    return *sections.front();
 }
 
 // General decimal notation, not rounded: 37.5 shows as 37.5, 40 as 40.
@@ -55,25 +45,24 @@ void VrelRunnerInterface::awake() {
 void VrelRunnerInterface::SetLevel(int) {
     // Icons of an earlier call would stay where they are; there is one call per HUD.
     progressIcons.clear();
-    engine::Object& holder = *firstSection().waypointsHolder;
+    const engine::Object* waypoints = flowgates::trackWaypoints();
     engine::Object& iconTemplate = *progressIcon;
-    for (engine::Object* child : holder.children()) {
-        auto* waypoint = child->get<VrelWaypoint>();
-        if (!waypoint)
-            throw engine::SetupError("waypoint \"" + child->name + "\" has no VrelWaypoint");
-        if (!waypoint->enemy)
-            continue;
-        engine::Object& icon =
-            runtime().copy(iconTemplate, iconTemplate.parent(), iconTemplate.transform.position(),
-                           iconTemplate.transform.rotation());
-        progressIcons.emplace_back(icon);
-    }
+    // Without a track there is nothing to show progress along.
+    if (waypoints)
+        for (const engine::Object* waypoint : waypoints->children()) {
+            if (!flowgates::waypointIsGuarded(*waypoint))
+                continue;
+            engine::Object& icon =
+                runtime().copy(iconTemplate, iconTemplate.parent(), iconTemplate.transform.position(),
+                               iconTemplate.transform.rotation());
+            progressIcons.emplace_back(icon);
+        }
     iconTemplate.setActive(false);
     UpdateProgress();
 }
 
 void VrelRunnerInterface::UpdateProgress() {
-    int w = firstSection().waypointIndex;
+    int w = flowgates::currentWaypointIndex();
     for (std::size_t i = 0; i < progressIcons.size(); ++i) {
         int index = static_cast<int>(i);
         markIcon(*progressIcons[i], index < w - 1, index == w - 1);
@@ -123,10 +112,7 @@ void VrelRunnerInterface::HitDamageEffect(int damage, float force) {
     engine::Object& number =
         runtime().copy(original, &object(), original.transform.position(), original.transform.rotation());
     number.setActive(true);
-    auto* flyOff = number.get<VrelFlyOff>();
-    if (!flyOff)
-        throw engine::SetupError("the damage number template has no VrelFlyOff");
-    flyOff->Throw(damage, force);
+    flowgates::throwDamageNumber(number, damage, force);
 }
 
 void VrelRunnerInterface::update() {

@@ -6,12 +6,12 @@
 
 namespace Vrelmont {
 
-std::string_view VrelSettings::KeyOf(Setting setting) {
+const SavedKey& VrelSettings::KeyOf(Setting setting) {
     switch (setting) {
     case SoundFX:
-        return soundFxKey;
+        return savedkeys::soundFx;
     case Vibrations:
-        return vibrationsKey;
+        return savedkeys::vibrations;
     }
     throw std::out_of_range("setting " + std::to_string(static_cast<int>(setting)) +
                             " is neither SoundFX (0) nor Vibrations (1)");
@@ -23,8 +23,8 @@ void VrelSettings::awake() {
         return;
     }
     engine::Prefs& prefs = runtime().prefs();
-    VibrationsEnabled = prefs.getInt(vibrationsKey, settingDefault) != 0;
-    if (prefs.getInt(soundFxKey, settingDefault) == 0)
+    VibrationsEnabled = prefs.getInt(savedkeys::vibrations.name, savedkeys::vibrations.defaultValue) != 0;
+    if (prefs.getInt(savedkeys::soundFx.name, savedkeys::soundFx.defaultValue) == 0)
         runtime().audio().setListenerVolume(0);
 }
 

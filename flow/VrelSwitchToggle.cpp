@@ -23,9 +23,8 @@ void reportChange(VrelSettings::Setting setting, bool isOn) {
 
 void VrelSwitchToggle::awake() {
     slider = object().get<engine::Slider>();
-    std::string_view key = VrelSettings::KeyOf(setting);
-    slider->setValueWithoutNotify(
-        static_cast<float>(runtime().prefs().getInt(key, VrelSettings::settingDefault)));
+    const SavedKey& key = VrelSettings::KeyOf(setting);
+    slider->setValueWithoutNotify(static_cast<float>(runtime().prefs().getInt(key.name, key.defaultValue)));
     tintAlpha = slider->value();
     // Shown at once: the popup that holds the switch is visible from this frame on.
     if (tintCanvasGroup)
@@ -54,7 +53,7 @@ void VrelSwitchToggle::update() {
 }
 
 void VrelSwitchToggle::Set(float newValue) {
-    std::string_view key = VrelSettings::KeyOf(setting);
+    std::string_view key = VrelSettings::KeyOf(setting).name;
     if (setting == VrelSettings::Vibrations)
         VrelSettings::VibrationsEnabled = newValue != 0;
     else

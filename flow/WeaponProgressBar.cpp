@@ -2,9 +2,8 @@
 
 #include "engine/Singleton.hpp"
 #include "feedback/EventManager.hpp"
+#include "flow/FlowGates.hpp"
 #include "flow/LevelController.hpp"
-#include "runner/VrelCharacter.hpp"
-#include "runner/VrelRandomObject.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -60,10 +59,7 @@ void WeaponProgressBar::update() {
     if (IsFull() && !isShowingButton) {
         isShowingButton = true;
         animator->play("ShowButton");
-        auto* fighter = Vrelmont::VrelCharacter::Instance.get();
-        if (fighter && fighter->weaponObject)
-            if (auto* picker = fighter->weaponObject->get<Vrelmont::VrelRandomObject>())
-                picker->ShowWeaponName();
+        flowgates::showWeaponName();
     }
 }
 
@@ -82,9 +78,7 @@ void WeaponProgressBar::SetValue(float newTargetValue) {
 
 void WeaponProgressBar::HandleClick() {
     animator->play("ButtonClick");
-    Vrelmont::VrelCharacter& fighter = *Vrelmont::VrelCharacter::Instance;
-    fighter.weaponUsed = false;
-    fighter.SetWeapon(true);
+    flowgates::armFighter();
     if (EventManager::_instance && LevelController::_instance)
         EventManager::_instance->LogUsedWeaponEvent(LevelController::_instance->level);
 }

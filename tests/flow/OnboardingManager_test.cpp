@@ -1,6 +1,7 @@
 #include "board/GridController.hpp"
 #include "content/Scenes.hpp"
 #include "flow/OnboardingManager.hpp"
+#include "game/SavedKeys.hpp"
 #include "sim/Probes.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -17,7 +18,7 @@ using testing_support::EngineFixture;
 class OnboardingTest : public EngineFixture {
 protected:
     void start(int finished) {
-        rt().prefs().setInt(OnboardingManager::finishedKey, finished);
+        rt().prefs().setInt(savedkeys::finishedOnboarding.name, finished);
         ASSERT_TRUE(content::installGame(rt()).empty());
         rt().loadSceneNow("Runner");
         ASSERT_TRUE(stepUntil([] { return sim::boardAtRest(); }, 600));
@@ -115,7 +116,8 @@ TEST_F(OnboardingTest, TheTwoPrescribedMovesTeachTheChainAndFinishTheTutorialFor
     EXPECT_EQ(tutorial().allowedToDeselectTile, board().allTiles[3]);
     EXPECT_FALSE(cellIsDimmed(0)) << "the first move's dimming is lifted";
     EXPECT_TRUE(cellIsDimmed(4));
-    EXPECT_EQ(rt().prefs().getInt(OnboardingManager::finishedKey, -1), 0) << "stored only at the very end";
+    EXPECT_EQ(rt().prefs().getInt(savedkeys::finishedOnboarding.name, -1), 0)
+        << "stored only at the very end";
 
     EXPECT_EQ(chain({0, 1, 2, 3}), 4u);
     settle();
@@ -123,7 +125,7 @@ TEST_F(OnboardingTest, TheTwoPrescribedMovesTeachTheChainAndFinishTheTutorialFor
     EXPECT_FALSE(tutorial().isActive);
     EXPECT_FALSE(hintShown(tutorial().P2));
     EXPECT_EQ(finishedEvents(), 1);
-    EXPECT_EQ(rt().prefs().getInt(OnboardingManager::finishedKey, -1), 1);
+    EXPECT_EQ(rt().prefs().getInt(savedkeys::finishedOnboarding.name, -1), 1);
     stepSeconds(2);
     EXPECT_EQ(finishedEvents(), 1);
 }
@@ -152,7 +154,7 @@ TEST_F(OnboardingTest, AReloadInTheMiddleStartsTheTutorialOverOnTheNewBoard) {
     step();
     EXPECT_FALSE(tutorial().isActive);
     EXPECT_EQ(finishedEvents(), 1);
-    EXPECT_EQ(rt().prefs().getInt(OnboardingManager::finishedKey, -1), 1);
+    EXPECT_EQ(rt().prefs().getInt(savedkeys::finishedOnboarding.name, -1), 1);
 }
 
 } // namespace
