@@ -58,9 +58,11 @@ runnergates::Gates runnerGates() {
     };
     gates.nextLevelAfter = [](float delay) {
         if (auto* level = LevelController::_instance.get()) {
+            // Attempts count from the saved key's default, as in a new game.
+            constexpr int firstAttempt = savedkeys::attempts.defaultValue;
             level->invoke("NextLevel", delay);
-            level->attempts = 1;
-            level->runtime().prefs().setInt(level->storeKey_attempts, 1);
+            level->attempts = firstAttempt;
+            level->runtime().prefs().setInt(level->storeKey_attempts, firstAttempt);
         }
     };
     gates.restartLevelAfter = [](float delay) {

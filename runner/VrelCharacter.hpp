@@ -4,6 +4,7 @@
 #include "engine/Animator.hpp"
 #include "engine/Render.hpp"
 #include "engine/Runtime.hpp"
+#include "game/SavedKeys.hpp"
 #include "runner/VrelAttack.hpp"
 
 #include <map>
@@ -57,7 +58,7 @@ public:
     engine::Ref<engine::Object> collectPoint;
     int coins = 0;
     engine::Template fatalityCamera;
-    std::string storeKeycoins = "coins";
+    std::string storeKeycoins{savedkeys::coins.name};
 
     // Fills `stats` from `defaultStats` (a repeated name is a set-up error), shows coins, name,
     // health and skin colour, and puts the weapon away.

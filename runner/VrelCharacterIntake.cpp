@@ -1,6 +1,7 @@
 #include "engine/Saturating.hpp"
 #include "engine/Singleton.hpp"
 #include "feedback/VrelAudioManager.hpp"
+#include "game/SavedKeys.hpp"
 #include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
@@ -73,7 +74,9 @@ void VrelCharacter::ChangeStat(std::string_view statName, int changeValue) {
 void VrelCharacter::AddCoins(int value) {
     // The saved total, not the field, is the base of every addition.
     engine::Prefs& prefs = runtime().prefs();
-    coins = prefs.setInt(storeKeycoins, engine::saturatingAdd(prefs.getInt(storeKeycoins, 0), value));
+    coins = prefs.setInt(
+        storeKeycoins,
+        engine::saturatingAdd(prefs.getInt(storeKeycoins, savedkeys::coins.defaultValue), value));
     runnergates::showCoins(coins);
 }
 

@@ -1,6 +1,7 @@
 #include "runner/VrelLevelGenerator.hpp"
 
 #include "engine/Singleton.hpp"
+#include "game/SavedKeys.hpp"
 #include "runner/RunnerGates.hpp"
 #include "runner/SetCameraReference.hpp"
 #include "runner/VrelCharacter.hpp"
@@ -14,7 +15,6 @@ namespace Vrelmont {
 
 namespace {
 constexpr int targetFrameRate = 60;
-constexpr const char* levelKey = "LEVEL";
 constexpr float cameraReferenceDelay = 1;
 } // namespace
 
@@ -56,7 +56,8 @@ void VrelLevelGenerator::CreateLevel() {
     for (std::size_t i = 0; i + 1 < levelSections.size(); ++i)
         levelSections[i]->nextSection = levelSections[i + 1];
 
-    runnergates::showLevelNumber(runtime().prefs().getInt(levelKey, 1));
+    runnergates::showLevelNumber(
+        runtime().prefs().getInt(savedkeys::level.name, savedkeys::level.defaultValue));
     if (auto* reference = SetCameraReference::Instance.get())
         reference->invoke("SetReference", cameraReferenceDelay);
 
