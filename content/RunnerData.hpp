@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 #include "engine/Resources.hpp"
+#include "runner/VrelAttack.hpp"
 #include "runner/VrelCharacter.hpp"
 
 #include <map>
@@ -14,14 +15,9 @@
 // in content/TuningFields.hpp), so bad data loses nothing else.
 namespace content {
 
-struct MoveData {
+// A move as its file lists it: the runner's move and the name of the object that carries it.
+struct MoveData : AttackMove {
     std::string name;
-    int damage = 1;
-    std::string attackAnimation = "Attack1";
-    std::string enemyAnimation = "Hurt1";
-    float duration = 1;
-    float hitDelay = 0.3f;
-    engine::Vec3 hitForce{0, 0, 1};
 };
 
 struct FighterData {

@@ -50,12 +50,7 @@ void addMoves(engine::Runtime& rt, engine::Object& holder, const std::vector<Mov
     for (const MoveData& data : moves) {
         engine::Object& o = rt.create(data.name, &holder);
         auto& move = o.add<VrelAttack>();
-        move.damage = data.damage;
-        move.attackAnimation = data.attackAnimation;
-        move.enemyAnimation = data.enemyAnimation;
-        move.duration = data.duration;
-        move.hitDelay = data.hitDelay;
-        move.hitForce = data.hitForce;
+        static_cast<AttackMove&>(move) = data;
         out.emplace_back(move);
     }
 }

@@ -15,7 +15,6 @@ namespace content {
 namespace {
 
 constexpr float roadTileLength = 4;
-constexpr float guardDistance = 2;
 
 engine::Object& piece(engine::Runtime& rt, engine::Object& parent, const std::string& name,
                       const std::string& mesh, const engine::MaterialRef& material, engine::Vec3 at,
@@ -124,9 +123,9 @@ engine::Object& buildSection(engine::Runtime& rt, engine::Object* parent, int le
         auto& waypoint = point.add<VrelWaypoint>();
         bool last = i == lastGuarded;
         if (!w.guard.empty()) {
-            // Placed as a spawned guard would stand: 2 units on along +Z, facing back.
+            // Placed as a spawned guard would stand: guardDistance on along +Z, facing back.
             engine::Object& enemy = buildEnemy(rt, &guards, *enemies.find(w.guard), *looks, last);
-            enemy.transform.localPosition = w.position + engine::Vec3(0, 0, guardDistance);
+            enemy.transform.localPosition = w.position + engine::Vec3(0, 0, VrelWaypoint::guardDistance);
             enemy.transform.setLocalEulerAngles({0, 180, 0});
             waypoint.enemy = enemy.get<Vrelmont::VrelEnemy>();
         } else if (!w.spawn.empty()) {

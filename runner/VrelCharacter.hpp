@@ -1,9 +1,10 @@
 #pragma once
 
-#include "board/Block.hpp"
+#include "board/BlockKind.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Render.hpp"
 #include "engine/Runtime.hpp"
+#include "game/SavedKeys.hpp"
 #include "runner/VrelAttack.hpp"
 
 #include <map>
@@ -39,7 +40,7 @@ public:
     engine::Ref<VrelEnemy> currentEnemy;
     float targetTimescale = 1;
     float timescaleMultiplier = 1;
-    Block::Type lastType = Block::Random;
+    BlockKind::Type lastType = BlockKind::Random;
     float lastMultiplier = 0;
     std::vector<engine::Ref<VrelAttack>> fistAttacks, kickAttacks, swordAttacks;
     bool hasWeapon = false;
@@ -57,7 +58,7 @@ public:
     engine::Ref<engine::Object> collectPoint;
     int coins = 0;
     engine::Template fatalityCamera;
-    std::string storeKeycoins = "coins";
+    std::string storeKeycoins{savedkeys::coins.name};
 
     // Fills `stats` from `defaultStats` (a repeated name is a set-up error), shows coins, name,
     // health and skin colour, and puts the weapon away.
@@ -65,7 +66,7 @@ public:
     // The stat of that name; a name missing from `stats` is a set-up error.
     int& StatValue(std::string_view statName);
 
-    void AddStat(Block::Type type, int amount, float multiplier);
+    void AddStat(BlockKind::Type type, int amount, float multiplier);
     void ChangeStat(std::string_view statName, int changeValue);
     void AddCoins(int value);
     void SetSkinColor(int setValue);
@@ -76,7 +77,7 @@ public:
     void DeactivateWeapon();
 
     void StartMoving();
-    void AttackEnemy(engine::Ref<VrelEnemy> enemy, Block::Type type, float multiplier);
+    void AttackEnemy(engine::Ref<VrelEnemy> enemy, BlockKind::Type type, float multiplier);
     void LastHit();
     void ResumeMoving();
     void HurtPlayer(const VrelAttack& attack, float multiplier);

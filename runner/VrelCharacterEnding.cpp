@@ -1,13 +1,11 @@
-#include "board/GridController.hpp"
-#include "engine/Saturating.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
-#include "flow/LevelController.hpp"
-#include "flow/VrelUIManager.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
 
+#include <optional>
 #include <string>
 
 namespace Vrelmont {
@@ -28,36 +26,30 @@ void VrelCharacter::Win() {
     speedMultiplier = 1;
     dashEffect->stop();
 
-    auto* level = LevelController::_instance.get();
-    if (level)
-        level->isGameOver = true;
-    if (auto* board = GridController::Instance.get())
-        board->HideGrid();
+    runnergates::markLevelOver();
+    runnergates::hideBoard();
 
     thisAnimator->setBool("IsMoving", false);
     thisAnimator->setFloat("MoveSpeed", 0);
 
-    if (auto* screens = VrelUIManager::Instance.get())
-        screens->ShowWinScreen();
+    runnergates::showWinScreen();
 
     thisAnimator->play("Win1");
     if (audio)
         audio->PlaySound(audio->Victory_Male04);
 
-    if (!level)
+    const std::optional<runnergates::PlayedLevel> played = runnergates::playedLevel();
+    if (!played)
         return;
     if (auto* events = EventManager::_instance.get())
-        events->LogLevelFinishEvent(level->level, level->attempts);
-    level->invoke("NextLevel", reloadDelay);
-    level->attempts = 1;
-    runtime().prefs().setInt(level->storeKey_attempts, 1);
+        events->LogLevelFinishEvent(played->level, played->attempts);
+    runnergates::nextLevelAfter(reloadDelay);
 }
 
 void VrelCharacter::Lose() {
     if (auto* haptics = VibrationManager::_instance.get())
         haptics->WarningHaptic();
-    if (auto* screens = VrelUIManager::Instance.get())
-        screens->ShowLoseScreen();
+    runnergates::showLoseScreen();
 
     thisAnimator->play("PlayerLose");
     if (currentEnemy)
@@ -68,14 +60,12 @@ void VrelCharacter::Lose() {
         audio->PlaySoundDelayed(audio->Loser_Male04, loserSoundDelay);
     }
 
-    auto* level = LevelController::_instance.get();
-    if (!level)
+    const std::optional<runnergates::PlayedLevel> played = runnergates::playedLevel();
+    if (!played)
         return;
     if (auto* events = EventManager::_instance.get())
-        events->LogLevelFailEvent(level->level, level->attempts);
-    level->attempts =
-        runtime().prefs().setInt(level->storeKey_attempts, engine::saturatingAdd(level->attempts, 1));
-    level->invoke("RestartLevel", reloadDelay);
+        events->LogLevelFailEvent(played->level, played->attempts);
+    runnergates::restartLevelAfter(reloadDelay);
 }
 
 } // namespace Vrelmont

@@ -1,11 +1,8 @@
-#include "board/GridController.hpp"
 #include "engine/Camera.hpp"
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
-#include "flow/LevelController.hpp"
-#include "flow/VrelRunnerInterface.hpp"
-#include "flow/WeaponProgressBar.hpp"
 #include "runner/Placement.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
 #include "runner/VrelFatalityCamera.hpp"
@@ -91,7 +88,7 @@ void VrelCharacter::StartMoving() {
     thisAnimator->setFloat("MoveSpeed", 1);
 }
 
-void VrelCharacter::AttackEnemy(engine::Ref<VrelEnemy> enemy, Block::Type type, float multiplier) {
+void VrelCharacter::AttackEnemy(engine::Ref<VrelEnemy> enemy, BlockKind::Type type, float multiplier) {
     if (!enemy)
         return;
     speedMultiplier = 1;
@@ -100,11 +97,11 @@ void VrelCharacter::AttackEnemy(engine::Ref<VrelEnemy> enemy, Block::Type type, 
     const std::vector<engine::Ref<VrelAttack>>* moves = nullptr;
     if (hasWeapon)
         moves = &weaponAttacks;
-    else if (type == Block::Kick)
+    else if (type == BlockKind::Kick)
         moves = &kickAttacks;
-    else if (type == Block::FistDown)
+    else if (type == BlockKind::FistDown)
         moves = &swordAttacks;
-    else if (type == Block::Fist)
+    else if (type == BlockKind::Fist)
         moves = &fistAttacks;
 
     if (moves) {
@@ -124,8 +121,7 @@ void VrelCharacter::AttackEnemy(engine::Ref<VrelEnemy> enemy, Block::Type type, 
         SetSkinColor(0);
         MultiplierEffects(false);
     }
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->SetPower(StatValue(attackStat));
+    runnergates::showPower(StatValue(attackStat));
 
     if (hasWeapon) {
         weaponHits -= 1;
@@ -157,8 +153,7 @@ void VrelCharacter::LastHit() {
     ChangeStat(attackStat, -StatValue(attackStat));
     SetSkinColor(0);
     MultiplierEffects(false);
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->SetPower(0);
+    runnergates::showPower(0);
 
     if (enemy.lastEnemy) {
         engine::Camera* mainCamera = engine::Camera::main(runtime());
@@ -186,21 +181,17 @@ void VrelCharacter::ResumeMoving() {
     isMoving = true;
     thisAnimator->setBool("IsMoving", true);
     targetPosition = positionOf(track().NextWaypoint());
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->enemyUI->setActive(false);
+    runnergates::hideEnemyPanel();
 }
 
 void VrelCharacter::HurtPlayer(const VrelAttack& attack, float multiplier) {
     thisAnimator->play(attack.enemyAnimation);
     ChangeStat(healthStat, -engine::roundHalfEven(static_cast<float>(attack.damage) * multiplier));
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->SetPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), true);
+    runnergates::showPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), true);
     if (health <= 0) {
         isMoving = false;
-        if (auto* level = LevelController::_instance.get())
-            level->isGameOver = true;
-        if (auto* board = GridController::Instance.get())
-            board->HideGrid();
+        runnergates::markLevelOver();
+        runnergates::hideBoard();
         invoke("Lose", loseDelay);
     }
 }
@@ -220,15 +211,12 @@ void VrelCharacter::Respawn() {
     thisAnimator->play("Spawn");
     // Only a lost attempt empties the weapon bar; a won level keeps its charge.
     if (health <= 0)
-        if (auto* bar = WeaponProgressBar::Instance.get())
-            bar->ResetProgressBar();
+        runnergates::resetWeaponBar();
     health = healthMax;
     StatValue(healthStat) = healthMax;
-    if (auto* hud = VrelRunnerInterface::Instance.get()) {
-        hud->SetPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
-        // Each level's HUD is new, while the stored power carries over from the last level.
-        hud->SetPower(StatValue(attackStat));
-    }
+    runnergates::showPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
+    // Each level's HUD is new, while the stored power carries over from the last level.
+    runnergates::showPower(StatValue(attackStat));
     isMoving = false;
     thisAnimator->setBool("IsMoving", false);
 }

@@ -1,8 +1,8 @@
 #include "engine/Saturating.hpp"
 #include "engine/Singleton.hpp"
 #include "feedback/VrelAudioManager.hpp"
-#include "flow/VrelRunnerInterface.hpp"
-#include "flow/WeaponProgressBar.hpp"
+#include "game/SavedKeys.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
 
@@ -52,10 +52,8 @@ void VrelCharacter::SetupStats() {
         if (!stats.emplace(s.statName, s.statValue).second)
             throw engine::SetupError("fighter: stat \"" + s.statName + "\" is listed twice in defaultStats");
     AddCoins(0);
-    if (auto* hud = VrelRunnerInterface::Instance.get()) {
-        hud->SetPlayerName(std::string(playerName));
-        hud->SetPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
-    }
+    runnergates::showPlayerName(playerName);
+    runnergates::showPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
     SetSkinColor(StatValue(attackStat));
     SetWeapon(false);
 }
@@ -76,16 +74,16 @@ void VrelCharacter::ChangeStat(std::string_view statName, int changeValue) {
 void VrelCharacter::AddCoins(int value) {
     // The saved total, not the field, is the base of every addition.
     engine::Prefs& prefs = runtime().prefs();
-    coins = prefs.setInt(storeKeycoins, engine::saturatingAdd(prefs.getInt(storeKeycoins, 0), value));
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->coinText->text = std::to_string(coins);
+    coins = prefs.setInt(
+        storeKeycoins,
+        engine::saturatingAdd(prefs.getInt(storeKeycoins, savedkeys::coins.defaultValue), value));
+    runnergates::showCoins(coins);
 }
 
-void VrelCharacter::AddStat(Block::Type type, int amount, float multiplier) {
-    if (type == Block::Heart) {
+void VrelCharacter::AddStat(BlockKind::Type type, int amount, float multiplier) {
+    if (type == BlockKind::Heart) {
         ChangeStat(healthStat, amount * engine::roundHalfEven(multiplier));
-        if (auto* hud = VrelRunnerInterface::Instance.get())
-            hud->SetPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
+        runnergates::showPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
     } else {
         auto* audio = VrelAudioManager::Instance.get();
         if (multiplier > 1) {
@@ -95,8 +93,7 @@ void VrelCharacter::AddStat(Block::Type type, int amount, float multiplier) {
         }
         // A chain of n blocks stores n - 1 blows; the multiplier scales each blow's damage instead.
         ChangeStat(attackStat, amount - 1);
-        if (auto* hud = VrelRunnerInterface::Instance.get())
-            hud->SetPower(StatValue(attackStat));
+        runnergates::showPower(StatValue(attackStat));
         if (currentEnemy) {
             AttackEnemy(currentEnemy, type, multiplier);
         } else {
@@ -159,8 +156,7 @@ void VrelCharacter::SetWeapon(bool setValue) {
         invoke("DeactivateWeapon", weaponHideDelay);
     }
     if (!hasWeapon) {
-        if (auto* bar = WeaponProgressBar::Instance.get())
-            bar->ResetProgressBar();
+        runnergates::resetWeaponBar();
         weaponUsed = false;
     }
 }

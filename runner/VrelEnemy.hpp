@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/Block.hpp"
+#include "board/BlockKind.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Physics3D.hpp"
@@ -10,11 +10,7 @@
 #include <string>
 #include <vector>
 
-class LevelController;
-
 namespace Vrelmont {
-
-class VrelCharacterUI;
 
 // An opponent waiting at a waypoint: it turns toward the fighter and taunts; once engaged it
 // circles, attacks on a random rhythm (sometimes in combos) and takes the fighter's blows; at death
@@ -22,7 +18,8 @@ class VrelCharacterUI;
 class VrelEnemy : public engine::Component {
 public:
     engine::Ref<engine::Object> thisTransform;
-    engine::Ref<LevelController> levelController;
+    // The scene's level controller, found at creation; the runner only hands it to its gates.
+    engine::Ref<engine::Component> levelController;
     engine::Ref<engine::Animator> thisAnimator;
     float moveSpeed = 5;
     float rotateSpeed = 5;
@@ -47,7 +44,8 @@ public:
     float firstAttackChance = 0.2f;
     float damageMultiplier = 1;
     std::vector<engine::Ref<VrelAttack>> attacks;
-    engine::Ref<VrelCharacterUI> enemyUI;
+    // The floating label over the enemy, shown and filled through the runner's gates.
+    engine::Ref<engine::Component> enemyUI;
     int hitsRecieved = 0;
     float comboChance = 0;
     int comboLength = 2;
@@ -67,13 +65,13 @@ public:
     // Engages: shows the label with a random name and full health, and sets the first pause.
     void Setup();
     // One blow of the fighter: interrupts an attack in progress and times the blow.
-    void Hurt(engine::Ref<VrelAttack> attack, Block::Type type, float multiplier);
+    void Hurt(engine::Ref<VrelAttack> attack, BlockKind::Type type, float multiplier);
     void Attack();
     void Die(engine::Vec3 hitForce);
     void SetWeapon(bool setValue);
 
     // Timed routines on game time; all stretch under the finishing blow's slow motion.
-    engine::Routine HurtSequence(engine::Ref<VrelAttack> attack, Block::Type type, float multiplier);
+    engine::Routine HurtSequence(engine::Ref<VrelAttack> attack, BlockKind::Type type, float multiplier);
     engine::Routine AttackSequence(engine::Ref<VrelAttack> attack);
     engine::Routine SpawnCoin(int spawns);
 

@@ -1,6 +1,6 @@
 #include "feedback/VrelAudioManager.hpp"
-#include "flow/LevelController.hpp"
 #include "runner/Placement.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelEnemy.hpp"
 
 namespace Vrelmont {
@@ -48,7 +48,8 @@ engine::Routine VrelEnemy::SpawnCoin(int spawns) {
         float y = random.range(-coinSpawnOffset, coinSpawnOffset);
         float z = random.range(-coinSpawnOffset, coinSpawnOffset);
         engine::Vec3 at = transform().position() + engine::Vec3(x, y + coinHeight, z);
-        runner::instantiateAt(runtime(), levelController->coinTemplate, at, engine::Quat(1, 0, 0, 0));
+        runner::instantiateAt(runtime(), runnergates::coinTemplate(levelController.get()), at,
+                              engine::Quat(1, 0, 0, 0));
         spawns -= 1;
         co_await engine::WaitSeconds{coinInterval};
     }

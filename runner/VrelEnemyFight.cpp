@@ -1,10 +1,7 @@
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
-#include "flow/LevelController.hpp"
-#include "flow/VrelCharacterUI.hpp"
-#include "flow/VrelRunnerInterface.hpp"
-#include "flow/WeaponProgressBar.hpp"
 #include "runner/Placement.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelEnemy.hpp"
 
@@ -20,11 +17,6 @@ constexpr float strafeChangeSeconds = 2;
 constexpr float strafeDegreesPerSecond = 10;
 constexpr int tauntRateMin = 3, tauntRateMax = 12; // whole seconds, upper bound exclusive
 constexpr int hitsBeforeDeathCheck = 2;
-
-void chargeWeaponBar() {
-    if (auto* bar = WeaponProgressBar::Instance.get())
-        bar->SetValue(bar->value + chargePerBlow);
-}
 
 void heavyImpact() {
     if (auto* haptics = VibrationManager::_instance.get())
@@ -45,7 +37,7 @@ bool fighterHasPower() {
 
 void VrelEnemy::awake() {
     thisAnimator->setEnabled(true);
-    levelController = runtime().findFirst<LevelController>();
+    levelController = runnergates::findLevelController(runtime());
     if (thisRigidbody) {
         thisRigidbody->setKinematic(true);
         thisRigidbody->setUseGravity(false);
@@ -58,7 +50,7 @@ void VrelEnemy::awake() {
         body->setUseGravity(false);
         rigidBodies.emplace_back(body);
     }
-    enemyUI->enemyUI->setActive(false);
+    runnergates::showEnemyLabel(enemyUI.get(), false);
     thisTransform = &object();
 }
 
@@ -72,12 +64,12 @@ void VrelEnemy::start() {
 void VrelEnemy::Setup() {
     if (names.empty())
         throw engine::SetupError("enemy \"" + object().name + "\" has no names");
-    VrelCharacterUI& label = *enemyUI;
-    label.enemyUI->setActive(true);
-    label.SetName(
+    runnergates::showEnemyLabel(enemyUI.get(), true);
+    runnergates::nameEnemyLabel(
+        enemyUI.get(),
         names[static_cast<std::size_t>(runtime().random().range(0, static_cast<int>(names.size())))]);
     healthMax = health;
-    label.SetHealth(health, health);
+    runnergates::showEnemyHealth(enemyUI.get(), health, health);
     if (runtime().random().value() < firstAttackChance)
         attackRateCount = 0;
     else
@@ -127,7 +119,7 @@ void VrelEnemy::update() {
 }
 
 void VrelEnemy::Attack() {
-    if (levelController && levelController->isGameOver)
+    if (runnergates::levelIsOver(levelController.get()))
         return;
     isAttacking = true;
     engine::Ref<VrelAttack> move =
@@ -140,7 +132,7 @@ void VrelEnemy::Attack() {
 engine::Routine VrelEnemy::AttackSequence(engine::Ref<VrelAttack> attack) {
     co_await engine::WaitSeconds{attack->hitDelay};
     // Every attack that reaches its hit moment charges the bar, interrupted or not.
-    chargeWeaponBar();
+    runnergates::chargeWeaponBar(chargePerBlow);
     if (isAttacking) {
         fighter().HurtPlayer(*attack, damageMultiplier);
         if (auto* audio = VrelAudioManager::Instance.get())
@@ -159,7 +151,7 @@ engine::Routine VrelEnemy::AttackSequence(engine::Ref<VrelAttack> attack) {
     Attack();
 }
 
-void VrelEnemy::Hurt(engine::Ref<VrelAttack> attack, Block::Type type, float multiplier) {
+void VrelEnemy::Hurt(engine::Ref<VrelAttack> attack, BlockKind::Type type, float multiplier) {
     isAttacking = false;
     comboLengthCount = 0;
     attackRateCount = runtime().random().range(attackRateMin, attackRateMax);
@@ -167,7 +159,8 @@ void VrelEnemy::Hurt(engine::Ref<VrelAttack> attack, Block::Type type, float mul
     startRoutine(HurtSequence(attack, type, multiplier));
 }
 
-engine::Routine VrelEnemy::HurtSequence(engine::Ref<VrelAttack> attack, Block::Type type, float multiplier) {
+engine::Routine VrelEnemy::HurtSequence(engine::Ref<VrelAttack> attack, BlockKind::Type type,
+                                        float multiplier) {
     // The first blow after a chain waits for its collected pieces to arrive.
     co_await engine::WaitSeconds{fighter().collectToAttackDelay * collectStepSeconds};
     if (!isDead) {
@@ -178,16 +171,15 @@ engine::Routine VrelEnemy::HurtSequence(engine::Ref<VrelAttack> attack, Block::T
     if (isDead)
         co_return;
 
-    chargeWeaponBar();
+    runnergates::chargeWeaponBar(chargePerBlow);
     if (coinsOnHit >= 1)
         startRoutine(SpawnCoin(coinsOnHit));
     heavyImpact();
     thisAnimator->play(attack->enemyAnimation);
     float damage = multiplier * static_cast<float>(attack->damage);
     health = std::clamp(health - damage, 0.0f, healthMax);
-    enemyUI->SetHealth(health, healthMax);
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->HitDamageEffect(engine::roundHalfEven(damage), attack->hitForce.x);
+    runnergates::showEnemyHealth(enemyUI.get(), health, healthMax);
+    runnergates::showHitDamage(engine::roundHalfEven(damage), attack->hitForce.x);
     if (auto* audio = VrelAudioManager::Instance.get())
         // Length - 1, not length: the last clip of a list of two or more is never heard; intended.
         audio->PlaySoundIndex(soundHit, runtime().random().range(0, static_cast<int>(soundHit.size()) - 1));

@@ -1,21 +1,20 @@
 #include "runner/VrelLevelGenerator.hpp"
 
 #include "engine/Singleton.hpp"
-#include "flow/LevelController.hpp"
-#include "flow/RateGame.hpp"
-#include "flow/VrelRunnerInterface.hpp"
+#include "game/SavedKeys.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/SetCameraReference.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelSection.hpp"
 #include "runner/VrelWaypoint.hpp"
 
+#include <optional>
 #include <string>
 
 namespace Vrelmont {
 
 namespace {
 constexpr int targetFrameRate = 60;
-constexpr const char* levelKey = "LEVEL";
 constexpr float cameraReferenceDelay = 1;
 } // namespace
 
@@ -29,8 +28,7 @@ void VrelLevelGenerator::awake() {
 
 void VrelLevelGenerator::CreateLevel() {
     levelSections.clear();
-    auto* level = LevelController::_instance.get();
-    int levelID = level ? level->levelID : 1;
+    int levelID = runnergates::levelFileID();
     auto found = allSections.find(levelID);
     if (found == allSections.end() || !found->second)
         throw engine::SetupError("track builder: no section template for level file id " +
@@ -58,16 +56,17 @@ void VrelLevelGenerator::CreateLevel() {
     for (std::size_t i = 0; i + 1 < levelSections.size(); ++i)
         levelSections[i]->nextSection = levelSections[i + 1];
 
-    if (auto* hud = VrelRunnerInterface::Instance.get())
-        hud->SetLevel(runtime().prefs().getInt(levelKey, 1));
+    runnergates::showLevelNumber(
+        runtime().prefs().getInt(savedkeys::level.name, savedkeys::level.defaultValue));
     if (auto* reference = SetCameraReference::Instance.get())
         reference->invoke("SetReference", cameraReferenceDelay);
 
-    auto* rate = RateGame::Instance.get();
+    const std::optional<runnergates::RatingPrompt> rate = runnergates::ratingPrompt();
+    const std::optional<runnergates::PlayedLevel> level = runnergates::playedLevel();
     if (rate && level) {
         int number = level->level;
         if (number == rate->firstShowIndex || (rate->showFrequency != 0 && number % rate->showFrequency == 0))
-            rate->ShowRateApp();
+            runnergates::showRatingPrompt();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "runner/VrelRandomObject.hpp"
 
-#include "flow/WeaponProgressBar.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 
 namespace Vrelmont {
@@ -33,7 +33,7 @@ void VrelRandomObject::ShowWeaponName() {
     ActivateWeapon(false);
     if (currentWeapon >= static_cast<int>(objects.size()))
         throw engine::SetupError("weapon holder \"" + object().name + "\" has no weapon models");
-    WeaponProgressBar::Instance->weaponText->text = objects[static_cast<std::size_t>(currentWeapon)]->name;
+    runnergates::nameWeapon(objects[static_cast<std::size_t>(currentWeapon)]->name);
 }
 
 } // namespace Vrelmont

@@ -1,6 +1,6 @@
 #include "runner/VrelSection.hpp"
 
-#include "flow/VrelRunnerInterface.hpp"
+#include "runner/RunnerGates.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelLevelGenerator.hpp"
 #include "runner/VrelWaypoint.hpp"
@@ -22,20 +22,17 @@ void VrelSection::NextWaypoint() {
     int count = static_cast<int>(waypointsHolder->children().size());
     Vrelmont::VrelLevelGenerator& track = *Vrelmont::VrelLevelGenerator::Instance;
     Vrelmont::VrelCharacter& fighter = *Vrelmont::VrelCharacter::Instance;
-    auto* hud = Vrelmont::VrelRunnerInterface::Instance.get();
     if (waypointIndex < count - 1) {
         // Leaving waypoint 0 is the landing, also on the first section, where nothing was jumped.
         if (waypointIndex == 0)
             fighter.EndJump();
         waypointIndex += 1;
-        if (hud)
-            hud->UpdateProgress();
+        runnergates::showProgress();
     } else if (track.sectionIndex < static_cast<int>(track.levelSections.size()) - 1) {
         track.sectionIndex += 1;
         fighter.StartJump();
     } else {
         fighter.Win();
-        if (hud)
-            hud->WinProgress();
+        runnergates::showTrackFinished();
     }
 }

@@ -2,10 +2,6 @@
 
 #include "runner/VrelEnemy.hpp"
 
-namespace {
-constexpr float guardDistance = 2;
-}
-
 void VrelWaypoint::start() {
     SpawnEnemy();
 }

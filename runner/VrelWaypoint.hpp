@@ -10,11 +10,14 @@ class VrelEnemy;
 // section template or created from `spawnEnemy` when the waypoint starts.
 class VrelWaypoint : public engine::Component {
 public:
+    // How far ahead of its waypoint a guard stands, whether spawned or placed in the section template.
+    static constexpr float guardDistance = 2;
+
     engine::Ref<Vrelmont::VrelEnemy> enemy;
     engine::Template spawnEnemy;
 
-    // Creates the guard 2 units ahead of the waypoint (along the template's facing), turned back
-    // toward it.
+    // Creates the guard `guardDistance` ahead of the waypoint (along the template's facing), turned
+    // back toward it.
     void SpawnEnemy();
 
 protected:

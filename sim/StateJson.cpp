@@ -160,7 +160,7 @@ json shown(const engine::Ref<engine::Object>& object) {
 
 // The floating label over an enemy: what it reads and whether it is up.
 json enemyLabelJson(const VrelEnemy& enemy) {
-    const Vrelmont::VrelCharacterUI* label = enemy.enemyUI.get();
+    const auto* label = dynamic_cast<const Vrelmont::VrelCharacterUI*>(enemy.enemyUI.get());
     if (!label)
         return nullptr;
     return {{"shown", shown(label->enemyUI)},

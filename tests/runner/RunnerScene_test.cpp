@@ -58,7 +58,7 @@ TEST_F(RunnerScene, ALevelPlayedWithChainsIsWonAndTheNextOneLoads) {
             }
             // A Fist chain of four whenever the fighter faces an enemy with no power stored.
             if (f.currentEnemy && f.stats["Attack"] == 0 && !level().isGameOver)
-                f.AddStat(Block::Fist, 4, 1);
+                f.AddStat(BlockKind::Fist, 4, 1);
             return level().isGameOver;
         },
         60 * 60));
@@ -110,7 +110,7 @@ TEST_F(RunnerScene, ALevelLostToItsEnemyIsRetriedWithTheNextAttemptNumber) {
 
 TEST_F(RunnerScene, TheFighterCarriesItsStatsCoinsAndWeaponAcrossAReload) {
     VrelCharacter& f = fighter();
-    f.AddStat(Block::Kick, 6, 1);
+    f.AddStat(BlockKind::Kick, 6, 1);
     f.AddCoins(7);
     f.SetWeapon(true);
     f.weaponHits = 5;
@@ -129,7 +129,7 @@ TEST_F(RunnerScene, TheFighterCarriesItsStatsCoinsAndWeaponAcrossAReload) {
     EXPECT_TRUE(f.hasWeapon);
     EXPECT_EQ(f.weaponHits, 5);
     EXPECT_TRUE(f.weaponObject->activeSelf());
-    EXPECT_EQ(f.lastType, Block::Kick);
+    EXPECT_EQ(f.lastType, BlockKind::Kick);
     EXPECT_EQ(f.playerMaterial->color("_Color"), skin);
     EXPECT_EQ(Vrelmont::VrelRunnerInterface::Instance->powerText->text, "POWER: 5")
         << "the new HUD shows the power carried over";
@@ -140,7 +140,7 @@ TEST_F(RunnerScene, TheFinishingBlowEmptiesThePowerLabelToo) {
     f.StartMoving();
     ASSERT_TRUE(stepUntil([&] { return static_cast<bool>(f.currentEnemy); }, 60 * 10));
     // Far more blows than the rookie takes: power is left over when it falls.
-    f.AddStat(Block::Fist, 12, 1);
+    f.AddStat(BlockKind::Fist, 12, 1);
     ASSERT_TRUE(stepUntil([&] { return !f.currentEnemy; }, 60 * 20));
     EXPECT_EQ(f.stats["Attack"], 0);
     EXPECT_EQ(Vrelmont::VrelRunnerInterface::Instance->powerText->text, "POWER: 0");

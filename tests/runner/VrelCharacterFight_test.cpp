@@ -32,7 +32,7 @@ TEST_F(CharacterFight, MovesAreChosenModuloOneLessThanTheListLength) {
     takePlayed();
     // The enemy's blow sequence strikes again while power is left; each blow pays one power
     // before the next is chosen: 5, 4, 3, 2, 1 pick 1, 0, 1, 0, 1.
-    f.AttackEnemy(&e, Block::Fist, 1);
+    f.AttackEnemy(&e, BlockKind::Fist, 1);
     stepSeconds(6);
     EXPECT_EQ(movesUsed(), (std::vector<int>{1, 0, 1, 0, 1}))
         << "the last move of a list is never chosen; intended";
@@ -46,7 +46,7 @@ TEST_F(CharacterFight, ARememberedHeartStrikesNothingButPays) {
     e.Setup();
     f.stats["Attack"] = 2;
     takePlayed();
-    f.AttackEnemy(&e, Block::Heart, 1);
+    f.AttackEnemy(&e, BlockKind::Heart, 1);
     stepSeconds(1);
     EXPECT_TRUE(movesUsed().empty());
     EXPECT_EQ(e.hitsRecieved, 0);
@@ -62,7 +62,7 @@ TEST_F(CharacterFight, AnArmedFighterUsesWeaponMovesForAnyKindAndDropsAfterEight
     f.stats["Attack"] = 20;
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(f.hasWeapon) << "blow " << i;
-        f.AttackEnemy(&e, i % 2 ? Block::Heart : Block::Kick, 1);
+        f.AttackEnemy(&e, i % 2 ? BlockKind::Heart : BlockKind::Kick, 1);
     }
     EXPECT_FALSE(f.hasWeapon);
     EXPECT_EQ(e.hitsRecieved, 8) << "a Heart-remembered blow strikes with the weapon too";

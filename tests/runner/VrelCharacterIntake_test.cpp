@@ -11,7 +11,7 @@ using Vrelmont::VrelCharacter;
 class CharacterIntake : public RunnerFixture {};
 
 struct IntakeCase {
-    Block::Type type;
+    BlockKind::Type type;
     int amount;
     float multiplier;
     int attack;      // stored blows after the chain
@@ -22,11 +22,11 @@ struct IntakeCase {
 
 TEST_F(CharacterIntake, EachKindAndMultiplierPowersTheFighter) {
     const IntakeCase cases[] = {
-        {Block::Fist, 2, 1, 1, 100, true, false}, // a chain of n stores n - 1 blows
-        {Block::Kick, 5, 2, 4, 100, true, true},  // the multiplier scales damage, not blows
-        {Block::FistDown, 3, 6, 2, 100, true, true},
-        {Block::Heart, 3, 4, 0, 112, false, false},    // hearts heal amount x multiplier
-        {Block::Heart, 2, 2.5f, 0, 104, false, false}, // 2.5 rounds to the even 2
+        {BlockKind::Fist, 2, 1, 1, 100, true, false}, // a chain of n stores n - 1 blows
+        {BlockKind::Kick, 5, 2, 4, 100, true, true},  // the multiplier scales damage, not blows
+        {BlockKind::FistDown, 3, 6, 2, 100, true, true},
+        {BlockKind::Heart, 3, 4, 0, 112, false, false},    // hearts heal amount x multiplier
+        {BlockKind::Heart, 2, 2.5f, 0, 104, false, false}, // 2.5 rounds to the even 2
     };
     for (const IntakeCase& c : cases) {
         restart();
@@ -59,7 +59,7 @@ TEST_F(CharacterIntake, EachKindAndMultiplierPowersTheFighter) {
 TEST_F(CharacterIntake, HealthAboveTheMaximumAbsorbsLaterDamage) {
     VrelCharacter& f = makeFighter();
     f.Respawn();
-    f.AddStat(Block::Heart, 3, 4);
+    f.AddStat(BlockKind::Heart, 3, 4);
     VrelAttack hit;
     hit.damage = 10;
     f.HurtPlayer(hit, 1);

@@ -36,7 +36,7 @@ TEST_F(EnemyFight, ABlowWaitsForItsPiecesLandsAtItsHitMomentAndTheNextFollows) {
     f.collectToAttackDelay = 4;
     f.stats["Attack"] = 2;
     double start = rt().time().time;
-    f.AttackEnemy(&e, Block::Fist, 1.5f);
+    f.AttackEnemy(&e, BlockKind::Fist, 1.5f);
     takePlayed();
 
     std::vector<double> swings, landings;
@@ -79,7 +79,7 @@ TEST_F(EnemyFight, ABlowBeforeTheHitMomentCancelsTheEnemysDamageButNotTheCharge)
         stepSeconds(0.2f);
         if (interrupted) {
             f.stats["Attack"] = 1;
-            f.AttackEnemy(&e, Block::Fist, 1);
+            f.AttackEnemy(&e, BlockKind::Fist, 1);
         }
         stepSeconds(0.35f);
         EXPECT_EQ(VrelCharacter::health, interrupted ? 100 : 95);
@@ -100,7 +100,7 @@ TEST_F(EnemyFight, AFelledEnemyTakesBlowsUntilItsThirdThenDies) {
     f.currentEnemy = &e;
     f.stats["Attack"] = 5;
     takePlayed();
-    f.AttackEnemy(&e, Block::Fist, 1);
+    f.AttackEnemy(&e, BlockKind::Fist, 1);
     stepSeconds(1.0f);
     EXPECT_FLOAT_EQ(e.health, 0) << "10 damage on 4 health leaves 0, not less";
     EXPECT_FALSE(e.isDead) << "with power left, health plays no part in the first three blows";
@@ -138,8 +138,8 @@ TEST_F(EnemyFight, OverlappingBlowSequencesNeverSpendMoreThanTheStoredPower) {
         f.currentEnemy = &e;
         f.stats["Attack"] = 3;
         // Two chains' blows in flight at once, as when a chain lands during a fight.
-        f.AttackEnemy(&e, Block::Fist, 1);
-        f.AttackEnemy(&e, Block::Fist, 1);
+        f.AttackEnemy(&e, BlockKind::Fist, 1);
+        f.AttackEnemy(&e, BlockKind::Fist, 1);
         int lowest = f.stats["Attack"];
         for (int i = 0; i < 60 * 5; ++i) {
             step();
@@ -160,7 +160,7 @@ TEST_F(EnemyFight, AnEnemyAttackResetsTheCountOfBlowsReceived) {
     step();
     e.Setup();
     f.stats["Attack"] = 2;
-    f.AttackEnemy(&e, Block::Fist, 1);
+    f.AttackEnemy(&e, BlockKind::Fist, 1);
     stepSeconds(2);
     EXPECT_EQ(e.hitsRecieved, 2);
     e.Attack();
@@ -227,7 +227,7 @@ TEST_F(EnemyFight, TheLastHitClipIsNeverHeard) {
     e.Setup();
     f.stats["Attack"] = 40;
     rt().audio().clearPlayed();
-    f.AttackEnemy(&e, Block::Fist, 1);
+    f.AttackEnemy(&e, BlockKind::Fist, 1);
     stepSeconds(10);
     std::set<std::string> heard;
     for (const auto& p : rt().audio().played())

@@ -141,7 +141,7 @@ TEST_F(Track, AGuardedWaypointStopsTheFighterWhoStrikesOnlyWithPower) {
         });
         g.levelSections[0]->waypointsHolder->child(1)->get<VrelWaypoint>()->enemy = &guard;
         fighter.stats["Attack"] = power;
-        fighter.lastType = Block::Fist;
+        fighter.lastType = BlockKind::Fist;
         fighter.lastMultiplier = 1;
         fighter.StartMoving();
         takePlayed();
