@@ -183,36 +183,13 @@ void Game::installAudioWhenReady() {
 void Game::applyPointer(const std::optional<PointerChange>& change) {
     if (!change || pause_ != Pause::None)
         return;
-    engine::Input& input = runtime_->input();
-    switch (change->kind) {
-    case PointerChange::Kind::Press:
-        input.queuePointer(change->position, true);
-        break;
-    case PointerChange::Kind::Move:
-        input.movePointer(change->position);
-        break;
-    case PointerChange::Kind::Release:
-        input.queuePointer(change->position, false);
-        break;
-    }
+    send(runtime_->input(), *change);
 }
 
 void Game::applyScript(long frame) {
     while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= frame) {
         const ScriptedPointer& e = script_.events[nextScripted_++];
-        const glm::vec2 at = e.position * view_.size();
-        engine::Input& input = runtime_->input();
-        switch (e.kind) {
-        case ScriptedPointer::Kind::Press:
-            input.queuePointer(at, true);
-            break;
-        case ScriptedPointer::Kind::Move:
-            input.movePointer(at);
-            break;
-        case ScriptedPointer::Kind::Release:
-            input.queuePointer(at, false);
-            break;
-        }
+        send(runtime_->input(), {e.kind, e.position * view_.size()});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Letterbox.hpp"
+#include "app/PointerChange.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -8,13 +9,6 @@
 #include <glm/glm.hpp>
 
 namespace app {
-
-// One change of the game's single pointer, in game view pixels (origin bottom left).
-struct PointerChange {
-    enum class Kind { Press, Move, Release };
-    Kind kind;
-    glm::vec2 position;
-};
 
 // Turns mouse and touch reports into the one pointer the game knows. The mouse drives it, and so
 // does the first finger that touches the screen; other fingers are ignored while that one is down,
