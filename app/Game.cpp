@@ -2,7 +2,6 @@
 
 #include "app/BenchReport.hpp"
 #include "app/FramePacer.hpp"
-#include "app/InputScript.hpp"
 #include "app/Letterbox.hpp"
 #include "app/MutedAudio.hpp"
 #include "app/Options.hpp"
@@ -10,6 +9,7 @@
 #include "app/ProcessStats.hpp"
 #include "app/Renderer.hpp"
 #include "app/Screenshot.hpp"
+#include "app/ScriptedInput.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
 #include "app/audio/ClipSynth.hpp"
@@ -29,6 +29,7 @@
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 namespace app {
@@ -73,7 +74,6 @@ private:
 
     void handle(const SDL_Event& event);
     void applyPointer(const std::optional<PointerChange>& change);
-    void applyScript(long frame);
     void frame(float realDelta);
     void present();
     void setPaused(Pause reason);
@@ -93,8 +93,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::future<ClipCatalogue> clips_;
-    InputScript script_;
-    std::size_t nextScripted_ = 0;
+    ScriptedInput script_;
     PointerMapper pointer_;
     GameView view_;
     glm::ivec2 drawable_{0, 0};
@@ -153,11 +152,8 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     for (const std::string& problem : content::installGame(*runtime_))
         spdlog::warn("Content: {}", problem);
     runtime_->loadSceneNow(content::runnerScene);
-    if (!options_.script.empty()) {
-        script_ = loadInputScript(options_.script);
-        if (!script_.error.empty())
-            throw std::invalid_argument(script_.error);
-    }
+    if (!options_.script.empty())
+        script_ = ScriptedInput(loadInputScript(options_.script));
 }
 
 Game::~Game() {
@@ -184,13 +180,6 @@ void Game::applyPointer(const std::optional<PointerChange>& change) {
     if (!change || pause_ != Pause::None)
         return;
     send(runtime_->input(), *change);
-}
-
-void Game::applyScript(long frame) {
-    while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= frame) {
-        const ScriptedPointer& e = script_.events[nextScripted_++];
-        send(runtime_->input(), {e.kind, e.position * view_.size()});
-    }
 }
 
 void Game::handle(const SDL_Event& event) {
@@ -286,7 +275,7 @@ void Game::frame(float realDelta) {
     view_ = fitPortrait(drawable);
     pointer_.setLayout(window_.windowSize(), drawable, view_);
     runtime_->input().screenSize = view_.size();
-    applyScript(runtime_->time().frameCount + 1);
+    script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
     drawable_ = drawable;
     const auto before = Clock::now();
     // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
