@@ -1,9 +1,9 @@
 #include "app/Game.hpp"
 
+#include "app/BackgroundSounds.hpp"
 #include "app/BenchReport.hpp"
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
-#include "app/MutedAudio.hpp"
 #include "app/Options.hpp"
 #include "app/PointerMapper.hpp"
 #include "app/ProcessStats.hpp"
@@ -12,8 +12,6 @@
 #include "app/ScriptedInput.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
-#include "app/audio/ClipSynth.hpp"
-#include "app/audio/MixerAudio.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Runtime.hpp"
@@ -24,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
@@ -78,7 +75,6 @@ private:
     void present();
     void setPaused(Pause reason);
     void waitWhilePaused(Clock::time_point until = Clock::time_point::max());
-    void installAudioWhenReady();
     void saveWindowState();
     bool isScripted() const { return !options_.screenshot.empty() || options_.bench; }
     int finishScreenshot();
@@ -92,7 +88,7 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
-    std::future<ClipCatalogue> clips_;
+    BackgroundSounds sounds_;
     ScriptedInput script_;
     PointerMapper pointer_;
     GameView view_;
@@ -134,7 +130,8 @@ std::uint64_t seedFor(const Options& options) {
 Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt)
     : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
       startedAt_(startedAt), seed_(seedFor(options)),
-      window_(startingWindowState(options, dataDir_ / "window.json")) {
+      window_(startingWindowState(options, dataDir_ / "window.json")),
+      sounds_(contentDir_ / "audio" / "clips.json", options.mute, startedAt) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
     const fs::path boldFont = VREL_FONT_PATH;
@@ -159,21 +156,6 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
 Game::~Game() {
     runtime_.reset();
     renderer_.reset();
-}
-
-void Game::installAudioWhenReady() {
-    if (!clips_.valid() || clips_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    ClipCatalogue catalogue = clips_.get();
-    spdlog::debug("Sounds ready {:.0f} ms after start", secondsSinceProcessStart(startedAt_) * 1000);
-    for (const std::string& error : catalogue.errors)
-        spdlog::warn("Sound: {}", error);
-    std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(std::move(catalogue.clips));
-    if (options_.mute)
-        backend = std::make_shared<MutedAudio>(std::move(backend));
-    runtime_->audio().setBackend(std::move(backend));
-    if (pause_ != Pause::None)
-        runtime_->audio().setPaused(true);
 }
 
 void Game::applyPointer(const std::optional<PointerChange>& change) {
@@ -300,12 +282,7 @@ void Game::present() {
         firstFrameShown_ = true;
         bench_.firstFrameSeconds = secondsSinceProcessStart(startedAt_);
         spdlog::debug("First frame shown {:.0f} ms after start", bench_.firstFrameSeconds * 1000);
-        // Rendering the sounds takes longer than the whole start-up may, so it waits for the first
-        // picture and runs beside the game, which starts silent; the sounds join a moment later,
-        // in memory the start-up has just given back.
-        clips_ = std::async(std::launch::async, [file = contentDir_ / "audio" / "clips.json"] {
-            return loadClipCatalogueFile(file);
-        });
+        sounds_.start();
     }
 }
 
@@ -344,7 +321,7 @@ int Game::run() {
     auto last = Clock::now();
     pacer_.restart(last);
     while (running_) {
-        installAudioWhenReady();
+        sounds_.installWhenReady(runtime_->audio(), pause_ != Pause::None);
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -366,7 +343,7 @@ int Game::run() {
         // Steady play is measured: after the warm-up and once the sounds, rendered beside the game
         // at start, have joined.
         if (options_.bench && !bench_.measuring && runtime_->time().frameCount >= benchWarmupFrames &&
-            !clips_.valid()) {
+            !sounds_.isRendering()) {
             bench_.measuring = true;
             bench_.cpuStart = processCpuSeconds();
             bench_.wallStart = Clock::now();
