@@ -1,7 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/BackgroundSounds.hpp"
-#include "app/BenchReport.hpp"
+#include "app/BenchMeter.hpp"
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
 #include "app/Options.hpp"
@@ -38,7 +38,6 @@ namespace {
 
 constexpr float fixedStep = 1.0f / 60.0f;
 constexpr auto benchPauseSpan = std::chrono::seconds(3);
-constexpr int benchWarmupFrames = 60;
 
 fs::path fontBeside(const fs::path& boldFont) {
     // The regular face sits next to the bold one in every DejaVu install.
@@ -48,17 +47,6 @@ fs::path fontBeside(const fs::path& boldFont) {
         name.erase(at, 5);
     return regular.replace_filename(name);
 }
-
-struct BenchTotals {
-    double firstFrameSeconds = 0;
-    double cpuStart = 0;
-    Clock::time_point wallStart;
-    bool measuring = false;
-    double logicSeconds = 0;
-    double logicMax = 0;
-    double drawSeconds = 0;
-    long frames = 0;
-};
 
 class Game {
 public:
@@ -99,7 +87,7 @@ private:
     bool running_ = true;
     bool firstFrameShown_ = false;
     bool needsRedraw_ = false;
-    BenchTotals bench_;
+    BenchMeter bench_;
 };
 
 WindowState startingWindowState(const Options& options, const fs::path& file) {
@@ -268,20 +256,16 @@ void Game::frame(float realDelta) {
     });
     const double total = std::chrono::duration<double>(Clock::now() - before).count();
     const double draw = std::chrono::duration<double>(drawing_).count();
-    if (bench_.measuring) {
-        bench_.logicSeconds += total - draw;
-        bench_.logicMax = std::max(bench_.logicMax, total - draw);
-        bench_.drawSeconds += draw;
-        ++bench_.frames;
-    }
+    bench_.count(total, draw);
 }
 
 void Game::present() {
     window_.swap();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
-        bench_.firstFrameSeconds = secondsSinceProcessStart(startedAt_);
-        spdlog::debug("First frame shown {:.0f} ms after start", bench_.firstFrameSeconds * 1000);
+        const double shownAfter = secondsSinceProcessStart(startedAt_);
+        bench_.noteFirstFrame(shownAfter);
+        spdlog::debug("First frame shown {:.0f} ms after start", shownAfter * 1000);
         sounds_.start();
     }
 }
@@ -340,15 +324,9 @@ int Game::run() {
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
             return finishScreenshot();
         present();
-        // Steady play is measured: after the warm-up and once the sounds, rendered beside the game
-        // at start, have joined.
-        if (options_.bench && !bench_.measuring && runtime_->time().frameCount >= benchWarmupFrames &&
-            !sounds_.isRendering()) {
-            bench_.measuring = true;
-            bench_.cpuStart = processCpuSeconds();
-            bench_.wallStart = Clock::now();
-        }
-        if (bench_.measuring && bench_.frames >= options_.frames)
+        if (options_.bench)
+            bench_.afterFrame(runtime_->time().frameCount, sounds_.isRendering());
+        if (bench_.hasMeasured(options_.frames))
             return finishBench();
         // Checks run as fast as they can; play keeps to the display's rate.
         if (options_.screenshot.empty())
@@ -370,25 +348,14 @@ int Game::finishScreenshot() {
 }
 
 int Game::finishBench() {
-    BenchReport report;
-    report.wallSeconds = std::chrono::duration<double>(Clock::now() - bench_.wallStart).count();
-    report.cpuSeconds = processCpuSeconds() - bench_.cpuStart;
-    report.frames = bench_.frames;
-    report.logicSeconds = bench_.logicSeconds;
-    report.logicWorst = bench_.logicMax;
-    report.drawSeconds = bench_.drawSeconds;
-    report.firstFrameSeconds = bench_.firstFrameSeconds;
+    BenchReport report = bench_.report();
     report.lastFrame = renderer_->counters();
     report.drawable = window_.drawableSize();
     report.renderer = window_.rendererName();
 
     // Paused: the real pause loop, with nobody at the keys.
     setPaused(Pause::Focus);
-    const double pauseCpuStart = processCpuSeconds();
-    const auto pauseStart = Clock::now();
-    waitWhilePaused(pauseStart + benchPauseSpan);
-    report.pausedCoreShare = (processCpuSeconds() - pauseCpuStart) /
-                             std::chrono::duration<double>(Clock::now() - pauseStart).count();
+    report.pausedCoreShare = coreShareWhile([this] { waitWhilePaused(Clock::now() + benchPauseSpan); });
     report.peakMemoryMiB = peakMemoryMiB();
     report.print(stdout);
     return 0;
