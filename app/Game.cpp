@@ -5,6 +5,7 @@
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
 #include "app/Options.hpp"
+#include "app/PauseLoop.hpp"
 #include "app/PointerMapper.hpp"
 #include "app/ProcessStats.hpp"
 #include "app/Renderer.hpp"
@@ -48,7 +49,7 @@ fs::path fontBeside(const fs::path& boldFont) {
     return regular.replace_filename(name);
 }
 
-class Game {
+class Game final : private PausedGame {
 public:
     Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt);
     ~Game();
@@ -57,12 +58,14 @@ public:
 private:
     enum class Pause { None, Player, Focus };
 
-    void handle(const SDL_Event& event);
     void applyPointer(const std::optional<PointerChange>& change);
     void frame(float realDelta);
     void present();
     void setPaused(Pause reason);
-    void waitWhilePaused(Clock::time_point until = Clock::time_point::max());
+    bool isPaused() const override { return running_ && pause_ != Pause::None; }
+    void handle(const SDL_Event& event) override;
+    bool needsRedraw() const override { return needsRedraw_; }
+    void drawPaused() override;
     void saveWindowState();
     bool isScripted() const { return !options_.screenshot.empty() || options_.bench; }
     int finishScreenshot();
@@ -270,29 +273,14 @@ void Game::present() {
     }
 }
 
-void Game::waitWhilePaused(Clock::time_point until) {
-    auto redraw = [&] {
-        drawable_ = window_.drawableSize();
-        view_ = fitPortrait(drawable_);
-        renderer_->draw(*runtime_, view_, drawable_, 0);
-        renderer_->drawNotice(
-            view_, "Paused", pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
-        window_.swap();
-        needsRedraw_ = false;
-    };
-    redraw();
-    while (running_ && pause_ != Pause::None && Clock::now() < until) {
-        SDL_Event event;
-        // Sleeping in the event queue costs nothing while nobody plays; the picture is drawn
-        // again only when the window needs it.
-        if (!SDL_WaitEventTimeout(&event, 500))
-            continue;
-        do {
-            handle(event);
-        } while (SDL_PollEvent(&event));
-        if (running_ && pause_ != Pause::None && needsRedraw_)
-            redraw();
-    }
+void Game::drawPaused() {
+    drawable_ = window_.drawableSize();
+    view_ = fitPortrait(drawable_);
+    renderer_->draw(*runtime_, view_, drawable_, 0);
+    renderer_->drawNotice(view_, "Paused",
+                          pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
+    window_.swap();
+    needsRedraw_ = false;
 }
 
 void Game::saveWindowState() {
@@ -312,7 +300,7 @@ int Game::run() {
         if (!running_)
             break;
         if (pause_ != Pause::None) {
-            waitWhilePaused();
+            waitWhilePaused(*this);
             last = Clock::now();
             continue;
         }
@@ -355,7 +343,8 @@ int Game::finishBench() {
 
     // Paused: the real pause loop, with nobody at the keys.
     setPaused(Pause::Focus);
-    report.pausedCoreShare = coreShareWhile([this] { waitWhilePaused(Clock::now() + benchPauseSpan); });
+    report.pausedCoreShare =
+        coreShareWhile([this] { waitWhilePaused(*this, Clock::now() + benchPauseSpan); });
     report.peakMemoryMiB = peakMemoryMiB();
     report.print(stdout);
     return 0;
