@@ -2,6 +2,7 @@
 
 #include "app/BackgroundSounds.hpp"
 #include "app/BenchMeter.hpp"
+#include "app/EventMapping.hpp"
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
 #include "app/Options.hpp"
@@ -56,8 +57,6 @@ public:
     int run();
 
 private:
-    enum class Pause { None, Player, Focus };
-
     void applyPointer(const std::optional<PointerChange>& change);
     void frame(float realDelta);
     void present();
@@ -156,72 +155,29 @@ void Game::applyPointer(const std::optional<PointerChange>& change) {
 }
 
 void Game::handle(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_QUIT:
+    const GameAction action = actionFor(event, pause_, isScripted());
+    switch (action.kind) {
+    case GameAction::Kind::None:
+        break;
+    case GameAction::Kind::Quit:
         running_ = false;
         break;
-    case SDL_KEYDOWN:
-        if (event.key.repeat)
-            break;
-        if (event.key.keysym.sym == SDLK_F11) {
-            window_.setFullscreen(!window_.isFullscreen());
-            saveWindowState();
-        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
-            setPaused(pause_ == Pause::None ? Pause::Player : Pause::None);
-        }
+    case GameAction::Kind::ToggleFullscreen:
+        window_.setFullscreen(!window_.isFullscreen());
+        saveWindowState();
         break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            if (pause_ == Pause::None && !isScripted())
-                setPaused(Pause::Focus);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            if (pause_ == Pause::Focus)
-                setPaused(Pause::None);
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            window_.noteResized();
-            needsRedraw_ = true;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            needsRedraw_ = true;
-            break;
-        default:
-            break;
-        }
+    case GameAction::Kind::SetPause:
+        setPaused(action.pause);
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-            break;
-        if (pause_ == Pause::Player && event.type == SDL_MOUSEBUTTONUP) {
-            setPaused(Pause::None);
-            break;
-        }
-        applyPointer(
-            pointer_.mouseButton({event.button.x, event.button.y}, event.type == SDL_MOUSEBUTTONDOWN));
+    case GameAction::Kind::Resized:
+        window_.noteResized();
+        needsRedraw_ = true;
         break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            applyPointer(pointer_.mouseMotion({event.motion.x, event.motion.y}));
+    case GameAction::Kind::Redraw:
+        needsRedraw_ = true;
         break;
-    case SDL_FINGERDOWN:
-        applyPointer(pointer_.fingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
-        break;
-    case SDL_FINGERMOTION:
-        applyPointer(pointer_.fingerMotion(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
-        break;
-    case SDL_FINGERUP:
-        if (pause_ == Pause::Player) {
-            setPaused(Pause::None);
-            break;
-        }
-        applyPointer(pointer_.fingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
-        break;
-    default:
+    case GameAction::Kind::Pointer:
+        applyPointer(pointer_.take(action.pointer));
         break;
     }
 }
