@@ -61,6 +61,7 @@ private:
     void frame(float realDelta);
     void present();
     void setPaused(Pause reason);
+    // What the pause loop asks of the game; the play loop handles its events the same way.
     bool isPaused() const override { return running_ && pause_ != Pause::None; }
     void handle(const SDL_Event& event) override;
     bool needsRedraw() const override { return needsRedraw_; }

@@ -17,7 +17,8 @@ TEST(BackgroundSoundsTest, TheSoundsJoinOnceRenderedPausedOrMutedAsTheGameIs) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing_support::TempDir dir;
     const auto catalogue = dir.path() / "clips.json";
-    std::ofstream(catalogue) << R"({"clips": {"hum": {"duration": 2, "layers": [{"wave": "sine", "freq": 220}]}}})";
+    std::ofstream(catalogue)
+        << R"({"clips": {"hum": {"duration": 2, "layers": [{"wave": "sine", "freq": 220}]}}})";
     const struct {
         bool paused;
         bool mute;
