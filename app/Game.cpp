@@ -1,19 +1,19 @@
 #include "app/Game.hpp"
 
-#include "app/BenchReport.hpp"
+#include "app/BackgroundSounds.hpp"
+#include "app/BenchMeter.hpp"
+#include "app/EventMapping.hpp"
 #include "app/FramePacer.hpp"
-#include "app/InputScript.hpp"
 #include "app/Letterbox.hpp"
-#include "app/MutedAudio.hpp"
 #include "app/Options.hpp"
+#include "app/PauseLoop.hpp"
 #include "app/PointerMapper.hpp"
 #include "app/ProcessStats.hpp"
 #include "app/Renderer.hpp"
 #include "app/Screenshot.hpp"
+#include "app/ScriptedInput.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
-#include "app/audio/ClipSynth.hpp"
-#include "app/audio/MixerAudio.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Runtime.hpp"
@@ -24,11 +24,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 namespace app {
@@ -40,7 +40,6 @@ namespace {
 
 constexpr float fixedStep = 1.0f / 60.0f;
 constexpr auto benchPauseSpan = std::chrono::seconds(3);
-constexpr int benchWarmupFrames = 60;
 
 fs::path fontBeside(const fs::path& boldFont) {
     // The regular face sits next to the bold one in every DejaVu install.
@@ -51,34 +50,22 @@ fs::path fontBeside(const fs::path& boldFont) {
     return regular.replace_filename(name);
 }
 
-struct BenchTotals {
-    double firstFrameSeconds = 0;
-    double cpuStart = 0;
-    Clock::time_point wallStart;
-    bool measuring = false;
-    double logicSeconds = 0;
-    double logicMax = 0;
-    double drawSeconds = 0;
-    long frames = 0;
-};
-
-class Game {
+class Game final : private PausedGame {
 public:
     Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt);
     ~Game();
     int run();
 
 private:
-    enum class Pause { None, Player, Focus };
-
-    void handle(const SDL_Event& event);
     void applyPointer(const std::optional<PointerChange>& change);
-    void applyScript(long frame);
     void frame(float realDelta);
     void present();
     void setPaused(Pause reason);
-    void waitWhilePaused(Clock::time_point until = Clock::time_point::max());
-    void installAudioWhenReady();
+    // What the pause loop asks of the game; the play loop handles its events the same way.
+    bool isPaused() const override { return running_ && pause_ != Pause::None; }
+    void handle(const SDL_Event& event) override;
+    bool needsRedraw() const override { return needsRedraw_; }
+    void drawPaused() override;
     void saveWindowState();
     bool isScripted() const { return !options_.screenshot.empty() || options_.bench; }
     int finishScreenshot();
@@ -92,9 +79,8 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
-    std::future<ClipCatalogue> clips_;
-    InputScript script_;
-    std::size_t nextScripted_ = 0;
+    BackgroundSounds sounds_;
+    ScriptedInput script_;
     PointerMapper pointer_;
     GameView view_;
     glm::ivec2 drawable_{0, 0};
@@ -104,7 +90,7 @@ private:
     bool running_ = true;
     bool firstFrameShown_ = false;
     bool needsRedraw_ = false;
-    BenchTotals bench_;
+    BenchMeter bench_;
 };
 
 WindowState startingWindowState(const Options& options, const fs::path& file) {
@@ -135,7 +121,8 @@ std::uint64_t seedFor(const Options& options) {
 Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt)
     : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
       startedAt_(startedAt), seed_(seedFor(options)),
-      window_(startingWindowState(options, dataDir_ / "window.json")) {
+      window_(startingWindowState(options, dataDir_ / "window.json")),
+      sounds_(contentDir_ / "audio" / "clips.json", options.mute, startedAt) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
     const fs::path boldFont = VREL_FONT_PATH;
@@ -153,11 +140,8 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     for (const std::string& problem : content::installGame(*runtime_))
         spdlog::warn("Content: {}", problem);
     runtime_->loadSceneNow(content::runnerScene);
-    if (!options_.script.empty()) {
-        script_ = loadInputScript(options_.script);
-        if (!script_.error.empty())
-            throw std::invalid_argument(script_.error);
-    }
+    if (!options_.script.empty())
+        script_ = ScriptedInput(loadInputScript(options_.script));
 }
 
 Game::~Game() {
@@ -165,124 +149,36 @@ Game::~Game() {
     renderer_.reset();
 }
 
-void Game::installAudioWhenReady() {
-    if (!clips_.valid() || clips_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    ClipCatalogue catalogue = clips_.get();
-    spdlog::debug("Sounds ready {:.0f} ms after start", secondsSinceProcessStart(startedAt_) * 1000);
-    for (const std::string& error : catalogue.errors)
-        spdlog::warn("Sound: {}", error);
-    std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(std::move(catalogue.clips));
-    if (options_.mute)
-        backend = std::make_shared<MutedAudio>(std::move(backend));
-    runtime_->audio().setBackend(std::move(backend));
-    if (pause_ != Pause::None)
-        runtime_->audio().setPaused(true);
-}
-
 void Game::applyPointer(const std::optional<PointerChange>& change) {
     if (!change || pause_ != Pause::None)
         return;
-    engine::Input& input = runtime_->input();
-    switch (change->kind) {
-    case PointerChange::Kind::Press:
-        input.queuePointer(change->position, true);
-        break;
-    case PointerChange::Kind::Move:
-        input.movePointer(change->position);
-        break;
-    case PointerChange::Kind::Release:
-        input.queuePointer(change->position, false);
-        break;
-    }
-}
-
-void Game::applyScript(long frame) {
-    while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= frame) {
-        const ScriptedPointer& e = script_.events[nextScripted_++];
-        const glm::vec2 at = e.position * view_.size();
-        engine::Input& input = runtime_->input();
-        switch (e.kind) {
-        case ScriptedPointer::Kind::Press:
-            input.queuePointer(at, true);
-            break;
-        case ScriptedPointer::Kind::Move:
-            input.movePointer(at);
-            break;
-        case ScriptedPointer::Kind::Release:
-            input.queuePointer(at, false);
-            break;
-        }
-    }
+    send(runtime_->input(), *change);
 }
 
 void Game::handle(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_QUIT:
+    const GameAction action = actionFor(event, pause_, isScripted());
+    switch (action.kind) {
+    case GameAction::Kind::None:
+        break;
+    case GameAction::Kind::Quit:
         running_ = false;
         break;
-    case SDL_KEYDOWN:
-        if (event.key.repeat)
-            break;
-        if (event.key.keysym.sym == SDLK_F11) {
-            window_.setFullscreen(!window_.isFullscreen());
-            saveWindowState();
-        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
-            setPaused(pause_ == Pause::None ? Pause::Player : Pause::None);
-        }
+    case GameAction::Kind::ToggleFullscreen:
+        window_.setFullscreen(!window_.isFullscreen());
+        saveWindowState();
         break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            if (pause_ == Pause::None && !isScripted())
-                setPaused(Pause::Focus);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            if (pause_ == Pause::Focus)
-                setPaused(Pause::None);
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            window_.noteResized();
-            needsRedraw_ = true;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            needsRedraw_ = true;
-            break;
-        default:
-            break;
-        }
+    case GameAction::Kind::SetPause:
+        setPaused(action.pause);
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-            break;
-        if (pause_ == Pause::Player && event.type == SDL_MOUSEBUTTONUP) {
-            setPaused(Pause::None);
-            break;
-        }
-        applyPointer(
-            pointer_.mouseButton({event.button.x, event.button.y}, event.type == SDL_MOUSEBUTTONDOWN));
+    case GameAction::Kind::Resized:
+        window_.noteResized();
+        needsRedraw_ = true;
         break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            applyPointer(pointer_.mouseMotion({event.motion.x, event.motion.y}));
+    case GameAction::Kind::Redraw:
+        needsRedraw_ = true;
         break;
-    case SDL_FINGERDOWN:
-        applyPointer(pointer_.fingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
-        break;
-    case SDL_FINGERMOTION:
-        applyPointer(pointer_.fingerMotion(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
-        break;
-    case SDL_FINGERUP:
-        if (pause_ == Pause::Player) {
-            setPaused(Pause::None);
-            break;
-        }
-        applyPointer(pointer_.fingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}));
-        break;
-    default:
+    case GameAction::Kind::Pointer:
+        applyPointer(pointer_.take(action.pointer));
         break;
     }
 }
@@ -309,7 +205,7 @@ void Game::frame(float realDelta) {
     view_ = fitPortrait(drawable);
     pointer_.setLayout(window_.windowSize(), drawable, view_);
     runtime_->input().screenSize = view_.size();
-    applyScript(runtime_->time().frameCount + 1);
+    script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
     drawable_ = drawable;
     const auto before = Clock::now();
     // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
@@ -320,52 +216,28 @@ void Game::frame(float realDelta) {
     });
     const double total = std::chrono::duration<double>(Clock::now() - before).count();
     const double draw = std::chrono::duration<double>(drawing_).count();
-    if (bench_.measuring) {
-        bench_.logicSeconds += total - draw;
-        bench_.logicMax = std::max(bench_.logicMax, total - draw);
-        bench_.drawSeconds += draw;
-        ++bench_.frames;
-    }
+    bench_.count(total, draw);
 }
 
 void Game::present() {
     window_.swap();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
-        bench_.firstFrameSeconds = secondsSinceProcessStart(startedAt_);
-        spdlog::debug("First frame shown {:.0f} ms after start", bench_.firstFrameSeconds * 1000);
-        // Rendering the sounds takes longer than the whole start-up may, so it waits for the first
-        // picture and runs beside the game, which starts silent; the sounds join a moment later,
-        // in memory the start-up has just given back.
-        clips_ = std::async(std::launch::async, [file = contentDir_ / "audio" / "clips.json"] {
-            return loadClipCatalogueFile(file);
-        });
+        const double shownAfter = secondsSinceProcessStart(startedAt_);
+        bench_.noteFirstFrame(shownAfter);
+        spdlog::debug("First frame shown {:.0f} ms after start", shownAfter * 1000);
+        sounds_.start();
     }
 }
 
-void Game::waitWhilePaused(Clock::time_point until) {
-    auto redraw = [&] {
-        drawable_ = window_.drawableSize();
-        view_ = fitPortrait(drawable_);
-        renderer_->draw(*runtime_, view_, drawable_, 0);
-        renderer_->drawNotice(
-            view_, "Paused", pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
-        window_.swap();
-        needsRedraw_ = false;
-    };
-    redraw();
-    while (running_ && pause_ != Pause::None && Clock::now() < until) {
-        SDL_Event event;
-        // Sleeping in the event queue costs nothing while nobody plays; the picture is drawn
-        // again only when the window needs it.
-        if (!SDL_WaitEventTimeout(&event, 500))
-            continue;
-        do {
-            handle(event);
-        } while (SDL_PollEvent(&event));
-        if (running_ && pause_ != Pause::None && needsRedraw_)
-            redraw();
-    }
+void Game::drawPaused() {
+    drawable_ = window_.drawableSize();
+    view_ = fitPortrait(drawable_);
+    renderer_->draw(*runtime_, view_, drawable_, 0);
+    renderer_->drawNotice(view_, "Paused",
+                          pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
+    window_.swap();
+    needsRedraw_ = false;
 }
 
 void Game::saveWindowState() {
@@ -378,14 +250,14 @@ int Game::run() {
     auto last = Clock::now();
     pacer_.restart(last);
     while (running_) {
-        installAudioWhenReady();
+        sounds_.installWhenReady(runtime_->audio(), pause_ != Pause::None);
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
         if (!running_)
             break;
         if (pause_ != Pause::None) {
-            waitWhilePaused();
+            waitWhilePaused(*this);
             last = Clock::now();
             continue;
         }
@@ -397,15 +269,9 @@ int Game::run() {
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
             return finishScreenshot();
         present();
-        // Steady play is measured: after the warm-up and once the sounds, rendered beside the game
-        // at start, have joined.
-        if (options_.bench && !bench_.measuring && runtime_->time().frameCount >= benchWarmupFrames &&
-            !clips_.valid()) {
-            bench_.measuring = true;
-            bench_.cpuStart = processCpuSeconds();
-            bench_.wallStart = Clock::now();
-        }
-        if (bench_.measuring && bench_.frames >= options_.frames)
+        if (options_.bench)
+            bench_.afterFrame(runtime_->time().frameCount, sounds_.isRendering());
+        if (bench_.hasMeasured(options_.frames))
             return finishBench();
         // Checks run as fast as they can; play keeps to the display's rate.
         if (options_.screenshot.empty())
@@ -427,25 +293,15 @@ int Game::finishScreenshot() {
 }
 
 int Game::finishBench() {
-    BenchReport report;
-    report.wallSeconds = std::chrono::duration<double>(Clock::now() - bench_.wallStart).count();
-    report.cpuSeconds = processCpuSeconds() - bench_.cpuStart;
-    report.frames = bench_.frames;
-    report.logicSeconds = bench_.logicSeconds;
-    report.logicWorst = bench_.logicMax;
-    report.drawSeconds = bench_.drawSeconds;
-    report.firstFrameSeconds = bench_.firstFrameSeconds;
+    BenchReport report = bench_.report();
     report.lastFrame = renderer_->counters();
     report.drawable = window_.drawableSize();
     report.renderer = window_.rendererName();
 
     // Paused: the real pause loop, with nobody at the keys.
     setPaused(Pause::Focus);
-    const double pauseCpuStart = processCpuSeconds();
-    const auto pauseStart = Clock::now();
-    waitWhilePaused(pauseStart + benchPauseSpan);
-    report.pausedCoreShare = (processCpuSeconds() - pauseCpuStart) /
-                             std::chrono::duration<double>(Clock::now() - pauseStart).count();
+    report.pausedCoreShare =
+        coreShareWhile([this] { waitWhilePaused(*this, Clock::now() + benchPauseSpan); });
     report.peakMemoryMiB = peakMemoryMiB();
     report.print(stdout);
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PointerChange.hpp"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,8 +16,9 @@ namespace app {
 // of the game view (0..1, origin bottom left) so a script works at any window size. Blank lines
 // and lines starting with '#' are skipped.
 struct ScriptedPointer {
+    using Kind = PointerChange::Kind;
     long frame;
-    enum class Kind { Press, Move, Release } kind;
+    Kind kind;
     glm::vec2 position; // fraction of the game view
 };
 

@@ -54,8 +54,8 @@ const glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 0.85f, -0.45f));
 } // namespace
 
 MeshPass::MeshPass(GlslDialect dialect)
-    : meshProgram_("mesh", dialect, shaders::meshVertex, shaders::meshFragment),
-      skyProgram_("sky", dialect, shaders::skyVertex, shaders::skyFragment) {
+    : meshProgram_("mesh", dialect, shaders::meshVertex, shaders::vertexColorFragment),
+      skyProgram_("sky", dialect, shaders::skyVertex, shaders::vertexColorFragment) {
     viewProjection_ = meshProgram_.uniform("uViewProjection");
     cameraPosition_ = meshProgram_.uniform("uCameraPosition");
     toLight_ = meshProgram_.uniform("uToLight");

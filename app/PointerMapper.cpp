@@ -16,6 +16,24 @@ glm::vec2 PointerMapper::fingerToWindow(glm::vec2 normalised) const {
     return normalised * glm::vec2(windowSize_);
 }
 
+std::optional<PointerChange> PointerMapper::take(const PointerReport& report) {
+    switch (report.source) {
+    case PointerReport::Source::MouseDown:
+        return mouseButton(report.position, true);
+    case PointerReport::Source::MouseUp:
+        return mouseButton(report.position, false);
+    case PointerReport::Source::MouseMotion:
+        return mouseMotion(report.position);
+    case PointerReport::Source::FingerDown:
+        return fingerDown(report.finger, report.position);
+    case PointerReport::Source::FingerMotion:
+        return fingerMotion(report.finger, report.position);
+    case PointerReport::Source::FingerUp:
+        return fingerUp(report.finger, report.position);
+    }
+    return std::nullopt;
+}
+
 std::optional<PointerChange> PointerMapper::mouseButton(glm::vec2 windowPoint, bool pressed) {
     const glm::vec2 game = toGame(windowPoint);
     if (finger_)

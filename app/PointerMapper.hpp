@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Letterbox.hpp"
+#include "app/PointerChange.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -9,11 +10,13 @@
 
 namespace app {
 
-// One change of the game's single pointer, in game view pixels (origin bottom left).
-struct PointerChange {
-    enum class Kind { Press, Move, Release };
-    Kind kind;
-    glm::vec2 position;
+// A mouse or touch report as the window gives it: mouse positions in window points, finger
+// positions normalised to the window (0..1, origin top left).
+struct PointerReport {
+    enum class Source { MouseDown, MouseUp, MouseMotion, FingerDown, FingerMotion, FingerUp };
+    Source source = Source::MouseMotion;
+    glm::vec2 position{0, 0};
+    std::int64_t finger = 0;
 };
 
 // Turns mouse and touch reports into the one pointer the game knows. The mouse drives it, and so
@@ -23,6 +26,8 @@ class PointerMapper {
 public:
     void setLayout(glm::ivec2 windowSize, glm::ivec2 drawableSize, const GameView& view);
 
+    // Any report, through the call for its source below.
+    std::optional<PointerChange> take(const PointerReport& report);
     std::optional<PointerChange> mouseButton(glm::vec2 windowPoint, bool pressed);
     std::optional<PointerChange> mouseMotion(glm::vec2 windowPoint);
     // Touch positions come normalised to the window (0..1, origin top left).

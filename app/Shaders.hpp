@@ -20,6 +20,17 @@ enum MeshAttribute : unsigned {
 
 enum BatchAttribute : unsigned { batchPosition = 0, batchColor = 1, batchUv = 2 };
 
+// The colour blended between the corners, as it comes: meshes, sky and 2D shapes do all their
+// work per corner, since pixels are what a software rasteriser pays for. Shapes carry their colour
+// in the vertices; sampling a white texture for them would only cost.
+inline constexpr std::string_view vertexColorFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // Flat-shaded meshes, one instance per renderer: lit, lit with a rim light, or unlit. The art's
 // faces carry their own normals, so lighting each corner gives the same flat faces as lighting
 // each pixel would, and the fragment stage is left with nothing to compute: on a software
@@ -67,14 +78,6 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view meshFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
-
 // The sky dome, centred on the camera and pushed to the far plane so it only fills what the
 // scene left empty. Vertex alpha carries the height 0..1 of the gradient, blended per corner: the
 // dome has corners enough for a smooth sky, and its pixels then cost nothing to shade.
@@ -92,14 +95,6 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view skyFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
-
 // 2D art, lines, particles and interface: vertices already in world (or pixel) space.
 inline constexpr std::string_view batchVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -112,16 +107,6 @@ void main() {
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-// Shapes carry their colour in the vertices; sampling a white texture for them would only cost.
-inline constexpr std::string_view shapeFragment = R"(
-in vec4 vColor;
-in vec2 vUv;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
 }
 )";
 

@@ -52,7 +52,7 @@ glm::ivec2 ShapeAtlas::quantise(glm::vec2 pixels) {
 }
 
 ShapeAtlas::ShapeAtlas(GlslDialect dialect)
-    : program_("atlas", dialect, shaders::batchVertex, shaders::shapeFragment) {
+    : program_("atlas", dialect, shaders::batchVertex, shaders::vertexColorFragment) {
     viewProjection_ = program_.uniform("uViewProjection");
     makeBatchVertexArray(vao_, vertexBuffer_, indexBuffer_);
 

@@ -38,7 +38,7 @@ void makeBatchVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer
 }
 
 SpriteBatch::SpriteBatch(GlslDialect dialect)
-    : shapeProgram_("shape", dialect, shaders::batchVertex, shaders::shapeFragment),
+    : shapeProgram_("shape", dialect, shaders::batchVertex, shaders::vertexColorFragment),
       textureProgram_("texture", dialect, shaders::batchVertex, shaders::textureFragment) {
     shapeViewProjection_ = shapeProgram_.uniform("uViewProjection");
     textureViewProjection_ = textureProgram_.uniform("uViewProjection");

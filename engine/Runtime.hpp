@@ -126,8 +126,8 @@ public:
     void setTelemetry(std::shared_ptr<TelemetryBackend> backend) { telemetry_ = std::move(backend); }
     void setUrlOpener(std::shared_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
 
-    // Runs a hook and logs (not propagates) a failure, which abandons that hook only.
-    template <class F> void guarded(const char* what, F&& hook);
+    // Runs a hook and logs (not propagates) a failure, which abandons that hook only; false then.
+    template <class F> bool guarded(const char* what, F&& hook);
 
 private:
     friend class Object;
@@ -203,11 +203,13 @@ template <class T> void Runtime::findAll(std::vector<T*>& out) const {
                     out.push_back(t);
 }
 
-template <class F> void Runtime::guarded(const char* what, F&& hook) {
+template <class F> bool Runtime::guarded(const char* what, F&& hook) {
     try {
         hook();
+        return true;
     } catch (const std::exception& e) {
         log_.error(std::string(what) + " abandoned: " + e.what());
+        return false;
     }
 }
 

@@ -9,6 +9,19 @@ namespace engine {
 namespace {
 // Float frame deltas add up with rounding error; a wait of 0.2 s must not slip a frame for it.
 constexpr double timeEpsilon = 1e-6;
+
+// What a routine threw, as a line for the log; the routine holds no error after.
+std::string takeError(RoutineState& state) {
+    std::string why = "unknown error";
+    try {
+        std::rethrow_exception(state.error);
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+    }
+    state.error = nullptr;
+    return why;
+}
 } // namespace
 
 Scheduler::~Scheduler() {
@@ -30,18 +43,8 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     }
     routines_.push_back({handle, state, Ref<Component>(&owner), &owner});
     handle.resume();
-    if (state->error) {
-        runtime_.log().error("routine of " + owner.object().name + " abandoned: " + [&] {
-            try {
-                std::rethrow_exception(state->error);
-            } catch (const std::exception& e) {
-                return std::string(e.what());
-            } catch (...) {
-                return std::string("unknown error");
-            }
-        }());
-        state->error = nullptr;
-    }
+    if (state->error)
+        runtime_.log().error("routine of " + owner.object().name + " abandoned: " + takeError(*state));
     return RoutineHandle(state);
 }
 
@@ -83,17 +86,8 @@ bool Scheduler::isReady(const RoutineState& s, bool endOfFrame) const {
 void Scheduler::resume(std::size_t index) {
     Active entry = routines_[index]; // copy: the list may grow while the routine runs
     entry.handle.resume();
-    if (entry.state->error) {
-        std::string why = "unknown error";
-        try {
-            std::rethrow_exception(entry.state->error);
-        } catch (const std::exception& e) {
-            why = e.what();
-        } catch (...) {
-        }
-        entry.state->error = nullptr;
-        runtime_.log().error("routine abandoned: " + why);
-    }
+    if (entry.state->error)
+        runtime_.log().error("routine abandoned: " + takeError(*entry.state));
     if (!entry.state->done)
         return;
     // A routine that awaited this one goes on in the same frame, as if the call had returned.
@@ -106,7 +100,17 @@ void Scheduler::resume(std::size_t index) {
 }
 
 void Scheduler::resumeRoutines() {
-    std::size_t count = routines_.size();
+    resumeReady(false);
+}
+
+void Scheduler::resumeEndOfFrame() {
+    ++endSerial_;
+    resumeReady(true);
+}
+
+void Scheduler::resumeReady(bool endOfFrame) {
+    // Routines started during the pass wait for the next one.
+    const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState& s = *routines_[i].state;
         if (s.done || s.stopped)
@@ -116,30 +120,9 @@ void Scheduler::resumeRoutines() {
             continue;
         }
         bool ready = false;
-        try {
-            ready = isReady(s, false);
-        } catch (const std::exception& e) {
-            runtime_.log().error(std::string("routine condition abandoned: ") + e.what());
+        if (!runtime_.guarded("routine condition", [&] { ready = isReady(s, endOfFrame); }))
             s.stopped = true;
-        }
         if (ready)
-            resume(i);
-    }
-    reap();
-}
-
-void Scheduler::resumeEndOfFrame() {
-    ++endSerial_;
-    std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& s = *routines_[i].state;
-        if (s.done || s.stopped)
-            continue;
-        if (!routines_[i].owner) {
-            s.stopped = true;
-            continue;
-        }
-        if (isReady(s, true))
             resume(i);
     }
     reap();

@@ -54,6 +54,7 @@ private:
     };
 
     bool isReady(const RoutineState& state, bool endOfFrame) const;
+    void resumeReady(bool endOfFrame);
     void resume(std::size_t index);
     void reap();
 

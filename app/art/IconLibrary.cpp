@@ -1,20 +1,17 @@
 #include "app/art/IconLibrary.hpp"
 
-#include <algorithm>
 #include <array>
 
+#include "app/art/ArtLibrary.hpp"
 #include "app/art/BlockIcons.hpp"
 #include "app/art/InterfaceIcons.hpp"
 
 namespace app::art {
 namespace {
 
-struct Entry {
-    std::string_view name;
-    Shape (*make)();
-};
+using Entry = ArtMaker<Shape>;
 
-constexpr std::array kEntries = {
+constexpr std::array kShapes = {
     Entry{"block.fist", makeBlockFist},
     Entry{"block.fistDown", makeBlockFistDown},
     Entry{"block.kick", makeBlockKick},
@@ -47,35 +44,14 @@ constexpr std::array kEntries = {
     Entry{"app.icon", makeAppIcon},
 };
 
-constexpr auto kNames = [] {
-    std::array<std::string_view, kEntries.size()> names{};
-    std::transform(kEntries.begin(), kEntries.end(), names.begin(),
-                   [](const Entry& entry) { return entry.name; });
-    return names;
-}();
-
-const std::array<Shape, kEntries.size()>& shapes() {
-    static const auto built = [] {
-        std::array<Shape, kEntries.size()> result;
-        std::transform(kEntries.begin(), kEntries.end(), result.begin(),
-                       [](const Entry& entry) { return entry.make(); });
-        return result;
-    }();
-    return built;
-}
-
 } // namespace
 
 const Shape* findShape(std::string_view name) {
-    const auto found = std::find(kNames.begin(), kNames.end(), name);
-    if (found == kNames.end()) {
-        return nullptr;
-    }
-    return &shapes()[static_cast<size_t>(found - kNames.begin())];
+    return ArtLibrary<kShapes>::find(name);
 }
 
 std::span<const std::string_view> shapeNames() {
-    return kNames;
+    return ArtLibrary<kShapes>::names;
 }
 
 } // namespace app::art

@@ -1,8 +1,8 @@
 #include "app/art/MeshLibrary.hpp"
 
-#include <algorithm>
 #include <array>
 
+#include "app/art/ArtLibrary.hpp"
 #include "app/art/FigureMeshes.hpp"
 #include "app/art/ItemMeshes.hpp"
 #include "app/art/SceneryMeshes.hpp"
@@ -10,12 +10,9 @@
 namespace app::art {
 namespace {
 
-struct Entry {
-    std::string_view name;
-    Mesh (*make)();
-};
+using Entry = ArtMaker<Mesh>;
 
-constexpr std::array kEntries = {
+constexpr std::array kMeshes = {
     Entry{"figure.head", makeFigureHead},
     Entry{"figure.torso", makeFigureTorso},
     Entry{"figure.pelvis", makeFigurePelvis},
@@ -48,35 +45,14 @@ constexpr std::array kEntries = {
     Entry{"effect.spark", makeEffectSpark},
 };
 
-constexpr auto kNames = [] {
-    std::array<std::string_view, kEntries.size()> names{};
-    std::transform(kEntries.begin(), kEntries.end(), names.begin(),
-                   [](const Entry& entry) { return entry.name; });
-    return names;
-}();
-
-const std::array<Mesh, kEntries.size()>& meshes() {
-    static const auto built = [] {
-        std::array<Mesh, kEntries.size()> result;
-        std::transform(kEntries.begin(), kEntries.end(), result.begin(),
-                       [](const Entry& entry) { return entry.make(); });
-        return result;
-    }();
-    return built;
-}
-
 } // namespace
 
 const Mesh* findMesh(std::string_view name) {
-    const auto found = std::find(kNames.begin(), kNames.end(), name);
-    if (found == kNames.end()) {
-        return nullptr;
-    }
-    return &meshes()[static_cast<size_t>(found - kNames.begin())];
+    return ArtLibrary<kMeshes>::find(name);
 }
 
 std::span<const std::string_view> meshNames() {
-    return kNames;
+    return ArtLibrary<kMeshes>::names;
 }
 
 } // namespace app::art

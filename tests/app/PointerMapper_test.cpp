@@ -75,5 +75,29 @@ TEST_F(PointerMapperTest, CancelReleasesAHeldPointerWhereItLastWas) {
     EXPECT_FALSE(mapper.mouseButton({510, 120}, false)); // the real release later changes nothing
 }
 
+TEST_F(PointerMapperTest, EachReportGoesTheWayOfItsSource) {
+    using Source = PointerReport::Source;
+    const struct {
+        Source source;
+        glm::vec2 windowPoint;
+        std::int64_t finger; // 0: the mouse
+        std::optional<Kind> kind;
+    } drags[] = {
+        {Source::MouseMotion, {400, 100}, 0, Kind::Move},  {Source::MouseDown, {410, 100}, 0, Kind::Press},
+        {Source::MouseMotion, {420, 150}, 0, Kind::Move},  {Source::MouseUp, {430, 150}, 0, Kind::Release},
+        {Source::FingerDown, {440, 100}, 3, Kind::Press},  {Source::FingerMotion, {450, 150}, 4, {}},
+        {Source::FingerMotion, {460, 150}, 3, Kind::Move}, {Source::FingerUp, {470, 150}, 3, Kind::Release},
+    };
+    for (const auto& d : drags) {
+        const glm::vec2 at = d.finger ? fingerAt(d.windowPoint) : d.windowPoint;
+        const auto change = mapper.take({d.source, at, d.finger});
+        ASSERT_EQ(change.has_value(), d.kind.has_value()) << d.windowPoint.x;
+        if (change) {
+            EXPECT_EQ(change->kind, *d.kind) << d.windowPoint.x;
+            EXPECT_NEAR(change->position.x, d.windowPoint.x - 359, 1e-3f) << d.windowPoint.x;
+        }
+    }
+}
+
 } // namespace
 } // namespace app

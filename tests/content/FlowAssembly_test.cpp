@@ -26,14 +26,6 @@ protected:
         rt().loadSceneNow("Runner");
         ASSERT_TRUE(stepUntil([] { return sim::boardAtRest(); }, 600));
     }
-    void tap(engine::Object& target) {
-        engine::Rect area = rt().ui().screenRect(target, rt().input().screenSize);
-        engine::Vec2 centre = (area.min + area.max) * 0.5f;
-        pointer(centre, true);
-        step();
-        pointer(centre, false);
-        step();
-    }
     std::vector<std::string> problemsLogged() {
         std::vector<std::string> problems;
         for (const auto& line : rt().log().recent())

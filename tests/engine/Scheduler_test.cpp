@@ -62,6 +62,15 @@ public:
         co_await WaitNextFrame{};
         throw SetupError("missing child");
     }
+    Routine ThrowsAtOnce() {
+        note("begin-throw");
+        throw SetupError("no target");
+        co_await WaitNextFrame{};
+    }
+    Routine ThrowsInItsCondition() {
+        co_await WaitUntil{[]() -> bool { throw SetupError("no flag"); }};
+        note("after-condition");
+    }
 
     void Ping() {
         ++pingsHeard;
@@ -189,6 +198,27 @@ TEST_F(SchedulerTest, AnExceptionAbandonsOnlyThatRoutine) {
     const auto& lines = rt().log().recent();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](auto& l) { return l.find("missing child") != std::string::npos; }));
+}
+
+TEST_F(SchedulerTest, ARoutineFailingAnywhereIsLoggedOnceAndEndsAlone) {
+    Recorder& r = recorder();
+    r.startRoutine(r.ThrowsAtOnce());
+    r.startRoutine(r.Throws());
+    r.startRoutine(r.ThrowsInItsCondition());
+    r.startRoutine(r.Forever());
+    step(3);
+    EXPECT_TRUE(has("tick@3"));
+    EXPECT_FALSE(has("after-condition@1"));
+    EXPECT_EQ(rt().scheduler().runningCount(), 1u);
+    const auto& lines = rt().log().recent();
+    for (const char* expected :
+         {"routine of recorder abandoned: no target", "routine abandoned: missing child",
+          "routine condition abandoned: no flag"}) {
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.ends_with(expected); }),
+                  1)
+            << expected;
+    }
 }
 
 TEST_F(SchedulerTest, DelayedCallRunsAfterItsGameTimeDelayAndCanBeCancelled) {

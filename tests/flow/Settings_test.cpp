@@ -40,14 +40,6 @@ protected:
         rt().loadScene("Runner");
         step(2);
     }
-    void tap(engine::Object& target) {
-        engine::Rect area = rt().ui().screenRect(target, rt().input().screenSize);
-        engine::Vec2 centre = (area.min + area.max) * 0.5f;
-        pointer(centre, true);
-        step();
-        pointer(centre, false);
-        step();
-    }
     // Opens the popup with the gear button, as a player does.
     void openSettings() {
         tap(*rt().find("Settings"));

@@ -143,14 +143,6 @@ protected:
         });
         step();
     }
-    void tap(engine::Object& target) {
-        engine::Rect area = rt().ui().screenRect(target, rt().input().screenSize);
-        engine::Vec2 centre = (area.min + area.max) * 0.5f;
-        pointer(centre, true);
-        step();
-        pointer(centre, false);
-        step();
-    }
     int weaponEvents() {
         return static_cast<int>(
             std::count_if(telemetry->sent.begin(), telemetry->sent.end(), [](const auto& s) {

@@ -2,6 +2,7 @@
 
 #include "content/GateWiring.hpp"
 #include "engine/Animation.hpp"
+#include "engine/Ui.hpp"
 
 #include <cmath>
 
@@ -35,6 +36,15 @@ void EngineFixture::step(int frames) {
 
 void EngineFixture::stepSeconds(float seconds) {
     step(static_cast<int>(std::ceil(seconds / frameStep - 1e-4f)));
+}
+
+void EngineFixture::tap(engine::Object& target) {
+    const engine::Rect area = rt().ui().screenRect(target, rt().input().screenSize);
+    const engine::Vec2 centre = (area.min + area.max) * 0.5f;
+    pointer(centre, true);
+    step();
+    pointer(centre, false);
+    step();
 }
 
 bool EngineFixture::stepUntil(const std::function<bool()>& condition, int maxFrames) {

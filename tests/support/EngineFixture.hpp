@@ -28,6 +28,8 @@ protected:
 
     // Pointer in screen pixels (origin bottom left) for the next frame.
     void pointer(engine::Vec2 screen, bool pressed) { rt().input().queuePointer(screen, pressed); }
+    // Presses and releases the centre of an interface object, a frame each, as a player's tap.
+    void tap(engine::Object& target);
 
     std::filesystem::path prefsFile() const { return dir_.path() / "prefs.json"; }
     const TempDir& dir() const { return dir_; }

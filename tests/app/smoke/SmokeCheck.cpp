@@ -4,6 +4,7 @@
 // must show its block's colour, the cells of level 1 that the chain leaves alone must still show
 // the blocks the level file puts there, and the runner's half must show a picture, not a blank.
 #include "app/InputScript.hpp"
+#include "app/ScriptedInput.hpp"
 #include "board/GridController.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Camera.hpp"
@@ -115,21 +116,13 @@ engine::Color faceColor(const Block& block) {
     throw std::runtime_error("a block on the board has no kind");
 }
 
-std::vector<Expected> replayTo(const app::InputScript& script, long frames, std::uint64_t seed,
+std::vector<Expected> replayTo(app::ScriptedInput input, long frames, std::uint64_t seed,
                                std::map<Block::Type, engine::Color>& palette) {
     Replay replay(seed);
     engine::Runtime& rt = *replay.runtime;
     std::vector<Expected> cells;
-    std::size_t next = 0;
     for (long f = 1; f <= frames; ++f) {
-        while (next < script.events.size() && script.events[next].frame <= f) {
-            const auto& e = script.events[next++];
-            const glm::vec2 at = e.position * screen;
-            if (e.kind == app::ScriptedPointer::Kind::Move)
-                rt.input().movePointer(at);
-            else
-                rt.input().queuePointer(at, e.kind == app::ScriptedPointer::Kind::Press);
-        }
+        input.play(f, screen, rt.input());
         // The screenshot shows the last frame as it was drawn, so the board is read at that point.
         rt.frame(step, [&] {
             if (f != frames)
@@ -251,7 +244,7 @@ int check(const fs::path& png, const fs::path& scriptFile, long frames, std::uin
         throw std::runtime_error("the screenshot is " + std::to_string(image.width) + "x" +
                                  std::to_string(image.height) + ", not 540x960");
     std::map<Block::Type, engine::Color> palette;
-    const std::vector<Expected> cells = replayTo(script, frames, seed, palette);
+    const std::vector<Expected> cells = replayTo(app::ScriptedInput(script), frames, seed, palette);
     const auto fixed = levelOne();
     // Cells the chain along the bottom row cannot reach: the last column, untouched by the fall.
     const std::set<int> untouchedColumns = {4};
