@@ -56,17 +56,23 @@ GameAction actionFor(const SDL_Event& event, Pause pause, bool scripted) {
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             return {};
-        if (pause == Pause::Player && event.type == SDL_MOUSEBUTTONUP)
-            return setPause(Pause::None);
+        // The click that ends the player's pause is for the pause alone: its press never reaches the
+        // game, which would otherwise hold a pointer that nothing lets go of.
+        if (pause == Pause::Player)
+            return event.type == SDL_MOUSEBUTTONUP ? setPause(Pause::None) : GameAction{};
         return pointer(event.type == SDL_MOUSEBUTTONDOWN ? Source::MouseDown : Source::MouseUp,
                        {event.button.x, event.button.y});
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID)
+        if (event.motion.which == SDL_TOUCH_MOUSEID || pause == Pause::Player)
             return {};
         return pointer(Source::MouseMotion, {event.motion.x, event.motion.y});
     case SDL_FINGERDOWN:
+        if (pause == Pause::Player)
+            return {};
         return pointer(Source::FingerDown, {event.tfinger.x, event.tfinger.y}, event.tfinger.fingerId);
     case SDL_FINGERMOTION:
+        if (pause == Pause::Player)
+            return {};
         return pointer(Source::FingerMotion, {event.tfinger.x, event.tfinger.y}, event.tfinger.fingerId);
     case SDL_FINGERUP:
         if (pause == Pause::Player)

@@ -89,7 +89,9 @@ TEST(EventMappingTest, EachEventAsksWhatTheGameInItsStateTakesItFor) {
         {"right press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), none, false, Kind::None},
         {"press made from a touch", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), none,
          false, Kind::None},
+        {"press in the player's pause", button(SDL_MOUSEBUTTONDOWN), player, false, Kind::None},
         {"click in the player's pause", button(SDL_MOUSEBUTTONUP), player, false, Kind::SetPause, none},
+        {"mouse moved in the player's pause", motion(), player, false, Kind::None},
         {"click in a pause for focus", button(SDL_MOUSEBUTTONUP), focus, false, Kind::Pointer, none,
          Source::MouseUp},
         {"mouse moved", motion(), none, false, Kind::Pointer, none, Source::MouseMotion},
@@ -97,6 +99,8 @@ TEST(EventMappingTest, EachEventAsksWhatTheGameInItsStateTakesItFor) {
         {"finger down", finger(SDL_FINGERDOWN), none, false, Kind::Pointer, none, Source::FingerDown},
         {"finger moved", finger(SDL_FINGERMOTION), none, false, Kind::Pointer, none, Source::FingerMotion},
         {"finger up", finger(SDL_FINGERUP), none, false, Kind::Pointer, none, Source::FingerUp},
+        {"finger down in the player's pause", finger(SDL_FINGERDOWN), player, false, Kind::None},
+        {"finger moved in the player's pause", finger(SDL_FINGERMOTION), player, false, Kind::None},
         {"finger up in the player's pause", finger(SDL_FINGERUP), player, false, Kind::SetPause, none},
         {"anything else", ofType(SDL_CLIPBOARDUPDATE), none, false, Kind::None},
     };
