@@ -1,8 +1,8 @@
 #include "board/GridController.hpp"
 
+#include "board/BoardGates.hpp"
 #include "engine/Singleton.hpp"
-#include "flow/VrelRunnerInterface.hpp"
-#include "runner/VrelCharacter.hpp"
+#include "game/SavedKeys.hpp"
 
 #include <string>
 
@@ -26,10 +26,9 @@ void GridController::awake() {
 
 void GridController::start() {
     CreateGrid();
-    if (auto* hud = Vrelmont::VrelRunnerInterface::Instance.get())
-        hud->levelText->text = "LEVEL " + std::to_string(runtime().prefs().getInt("LEVEL", 1));
-    if (auto* character = Vrelmont::VrelCharacter::Instance.get())
-        character->AddCoins(0);
+    boardgates::setLevelLabel("LEVEL " + std::to_string(runtime().prefs().getInt(
+                                             savedkeys::level.name, savedkeys::level.defaultValue)));
+    boardgates::refreshCoins();
 }
 
 void GridController::CreateBlock(int row, int col, Block::Type type, int bonusValue) {

@@ -1,9 +1,10 @@
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
 #include "board/LevelFile.hpp"
 #include "feedback/EventManager.hpp"
-#include "flow/LevelController.hpp"
-#include "runner/VrelLevelGenerator.hpp"
+#include "game/SavedKeys.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int fallbackLevelId = 1;
 constexpr float cellBuildWait = 0.01f;
-constexpr const char* defaultLevelIdKey = "LEVELID";
 
 std::string levelResource(int levelID) {
     return "Levels/" + std::to_string(levelID);
@@ -23,10 +23,7 @@ std::string levelFileName(int levelID) {
 // Logs what keeps the track of a level file id from being built; true when something does. A scene
 // without a track builder builds no track, so nothing keeps it.
 bool trackIsUnusable(engine::Runtime& runtime, int levelID) {
-    const auto* track = Vrelmont::VrelLevelGenerator::Instance.get();
-    if (!track)
-        return false;
-    const std::vector<std::string> faults = track->SectionFaults(levelID);
+    const std::vector<std::string> faults = boardgates::trackFaults(levelID);
     for (const std::string& fault : faults)
         runtime.log().warn(fault);
     return !faults.empty();
@@ -63,25 +60,23 @@ std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& lo
 } // namespace
 
 void GridController::CreateGrid() {
-    const LevelController* level = LevelController::_instance.get();
-    LoadDataFromResources(level ? level->levelID : fallbackLevelId);
+    LoadDataFromResources(boardgates::levelFileId().value_or(fallbackLevelId));
 }
 
 bool GridController::LoadDataFromResources(int levelID) {
     engine::Runtime& rt = runtime();
-    LevelController* level = LevelController::_instance.get();
-    const std::string levelIdKey = level ? level->storeKey_levelID : defaultLevelIdKey;
 
     engine::Resources::Text loaded = loadLevel(rt, levelID);
     if (const std::string why = unusable(rt, loaded, levelID); !why.empty()) {
-        rt.prefs().setInt(levelIdKey, fallbackLevelId);
+        rt.prefs().setInt(savedkeys::levelID.name, fallbackLevelId);
         // Intended: a read error keeps the id in memory; only a missing, malformed or trackless file
         // resets it.
-        if (level && loaded.status != engine::Resources::Status::ReadError)
-            level->levelID = fallbackLevelId;
+        if (loaded.status != engine::Resources::Status::ReadError)
+            boardgates::setLevelFileId(fallbackLevelId);
         // The track builder builds the id in memory, so an id the read error kept needs a track too.
-        if (level && level->levelID != fallbackLevelId && trackIsUnusable(rt, level->levelID))
-            level->levelID = fallbackLevelId;
+        if (const std::optional<int> kept = boardgates::levelFileId();
+            kept && *kept != fallbackLevelId && trackIsUnusable(rt, *kept))
+            boardgates::setLevelFileId(fallbackLevelId);
         if (loaded.status != engine::Resources::Status::NotFound)
             rt.log().warn(why + "; playing level file " + std::to_string(fallbackLevelId) + " instead");
         loaded = loadLevel(rt, fallbackLevelId);
@@ -90,9 +85,9 @@ bool GridController::LoadDataFromResources(int levelID) {
                                      ", and level file 1 is the fall-back for every level");
     }
 
-    if (level)
+    if (const std::optional<boardgates::LevelAttempt> started = boardgates::levelAttempt())
         if (auto* events = EventManager::_instance.get())
-            events->LogLevelStartEvent(level->level, level->attempts);
+            events->LogLevelStartEvent(started->level, started->attempt);
     startRoutine(ProcessGameDataFromStringYield(std::move(loaded.text)));
     return true;
 }
@@ -108,12 +103,7 @@ engine::Routine GridController::ProcessGameDataFromStringYield(std::string mapTe
                 maxCols = line.cols;
                 continue;
             }
-            if (auto* flow = LevelController::_instance.get())
-                flow->sectionsCount = line.sections;
-            if (auto* track = Vrelmont::VrelLevelGenerator::Instance.get()) {
-                track->sectionsCount = line.sections;
-                track->CreateLevel();
-            }
+            boardgates::sectionsLineReached(line.sections);
         }
         if (index == level.lines.size())
             break;

@@ -1,6 +1,5 @@
-#include "board/FlowGates.hpp"
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
-#include "board/RunnerGates.hpp"
 
 #include <algorithm>
 
@@ -29,8 +28,8 @@ const char* colorKey(Block::Type type) {
 
 void GridController::update() {
     if (runAwaitsTrack_)
-        runAwaitsTrack_ = !runnergates::startRunAtFirstWaypoint();
-    if (!runtime().input().pointerWentUp() || flowgates::levelIsOver())
+        runAwaitsTrack_ = !boardgates::startRunAtFirstWaypoint();
+    if (!runtime().input().pointerWentUp() || boardgates::levelIsOver())
         return;
     startRoutine(HandleFingerRelease());
     ResumeBonusIconAnimations();
