@@ -1,5 +1,6 @@
 #include "board/LevelFile.hpp"
 
+#include "board/Tile.hpp"
 #include "engine/Resources.hpp"
 
 #include <algorithm>
@@ -253,18 +254,34 @@ private:
 
 enum class Cell { Open, Locked, Covered };
 
-// Codes 0 and 4 to 13 place a block when the level is built; other open codes leave the cell empty.
+// The random block and every kind's code place a block when the level is built; other open codes
+// leave the cell empty.
 bool placesBlock(int code) {
-    return code == 0 || (code >= 4 && code <= 13);
+    switch (code) {
+    case Tile::EMPTY:
+    case Tile::YellowFist:
+    case Tile::BlueFist:
+    case Tile::KickAttack:
+    case Tile::HeartBlock:
+    case Tile::PowerUpX2:
+    case Tile::PowerUpX4:
+    case Tile::PowerUpX6:
+    case Tile::PowerUpX8:
+    case Tile::PowerUpX10:
+    case Tile::PowerUpX99:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Cell cellOf(int code) {
     switch (code) {
-    case 1:
-    case 14:
+    case Tile::NONE:
+    case Tile::Locked:
         return Cell::Locked;
-    case 2:
-    case 3:
+    case Tile::BLOCK:
+    case Tile::SOLIDBLOCK:
         return Cell::Covered;
     default:
         return Cell::Open;
