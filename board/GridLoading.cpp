@@ -34,8 +34,10 @@ engine::Resources::Text loadLevel(engine::Runtime& runtime, int levelID) {
     return runtime.resources().loadText(levelResource(levelID), maxLevelFileBytes + 1);
 }
 
-// Why a loaded level cannot be played: empty when it can.
-std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& loaded, int levelID) {
+// Why a loaded level cannot be played: empty when it can. A text that was read is parsed into
+// `level`, which the board is then built from.
+std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& loaded, int levelID,
+                     LevelText& level) {
     switch (loaded.status) {
     case engine::Resources::Status::NotFound:
         return levelFileName(levelID) + " does not exist";
@@ -44,15 +46,15 @@ std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& lo
     case engine::Resources::Status::Ok:
         break;
     }
-    const LevelText text = parseLevelText(loaded.text, levelFileName(levelID));
-    for (const LevelProblem& problem : text.problems)
+    level = parseLevelText(loaded.text, levelFileName(levelID));
+    for (const LevelProblem& problem : level.problems)
         runtime.log().warn(problem.describe());
-    if (!text.ok())
+    if (!level.ok())
         return levelFileName(levelID) + " is malformed";
     if (trackIsUnusable(runtime, levelID))
         return levelFileName(levelID) + " has no usable track";
     // Playable, but the author should hear of what spoils play, as the level check reports it.
-    for (const LevelProblem& fault : checkLevelLayout(text, levelFileName(levelID)))
+    for (const LevelProblem& fault : checkLevelLayout(level, levelFileName(levelID)))
         runtime.log().warn(fault.describe());
     return {};
 }
@@ -66,8 +68,9 @@ void GridController::CreateGrid() {
 bool GridController::LoadDataFromResources(int levelID) {
     engine::Runtime& rt = runtime();
 
+    LevelText level;
     engine::Resources::Text loaded = loadLevel(rt, levelID);
-    if (const std::string why = unusable(rt, loaded, levelID); !why.empty()) {
+    if (const std::string why = unusable(rt, loaded, levelID, level); !why.empty()) {
         rt.prefs().setInt(savedkeys::levelID.name, fallbackLevelId);
         // Intended: a read error keeps the id in memory; only a missing, malformed or trackless file
         // resets it.
@@ -80,7 +83,8 @@ bool GridController::LoadDataFromResources(int levelID) {
         if (loaded.status != engine::Resources::Status::NotFound)
             rt.log().warn(why + "; playing level file " + std::to_string(fallbackLevelId) + " instead");
         loaded = loadLevel(rt, fallbackLevelId);
-        if (const std::string fallbackWhy = unusable(rt, loaded, fallbackLevelId); !fallbackWhy.empty())
+        if (const std::string fallbackWhy = unusable(rt, loaded, fallbackLevelId, level);
+            !fallbackWhy.empty())
             throw engine::SetupError("no level can be played: " + fallbackWhy +
                                      ", and level file 1 is the fall-back for every level");
     }
@@ -88,12 +92,11 @@ bool GridController::LoadDataFromResources(int levelID) {
     if (const std::optional<boardgates::LevelAttempt> started = boardgates::levelAttempt())
         if (auto* events = EventManager::_instance.get())
             events->LogLevelStartEvent(started->level, started->attempt);
-    startRoutine(ProcessGameDataFromStringYield(std::move(loaded.text)));
+    startRoutine(ProcessGameDataFromStringYield(std::move(level)));
     return true;
 }
 
-engine::Routine GridController::ProcessGameDataFromStringYield(std::string mapText) {
-    const LevelText level = parseLevelText(mapText, "level text");
+engine::Routine GridController::ProcessGameDataFromStringYield(LevelText level) {
     int row = 0;
     for (std::size_t index = 0;; ++index) {
         for (; index < level.lines.size() && level.lines[index].kind != LevelLine::Kind::Grid; ++index) {
@@ -107,7 +110,7 @@ engine::Routine GridController::ProcessGameDataFromStringYield(std::string mapTe
         }
         if (index == level.lines.size())
             break;
-        // The loader refuses files with more grid lines than visible rows; a text given directly
+        // The loader refuses files with more grid lines than visible rows; a level given directly
         // builds only the visible rows.
         if (row >= visibleRows)
             continue;
