@@ -1,3 +1,4 @@
+#include "board/BlockKinds.hpp"
 #include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
 #include "feedback/EventManager.hpp"
@@ -103,9 +104,11 @@ engine::Routine GridController::HandleFingerRelease() {
         startRoutine(CheckNearbyBreakable(&block));
         block.Explode();
         // The block's own kind decides, not the chain's: a bonus block in the chain does not fly.
-        if (block.type == Block::Heart)
+        const blockkinds::Row* blockKind = blockkinds::find(block.type);
+        const blockkinds::Gain gain = blockKind ? blockKind->gives : blockkinds::Gain::Nothing;
+        if (gain == blockkinds::Gain::Health)
             startRoutine(AnimateCollectResource(&block.object(), collectToHealth, static_cast<int>(i)));
-        else if (block.type != Block::Bonus)
+        else if (gain == blockkinds::Gain::Blows)
             startRoutine(AnimateCollectResource(&block.object(), collectToAttack, static_cast<int>(i)));
     }
     polyline->clear();

@@ -1,5 +1,6 @@
 #include "board/LevelFile.hpp"
 
+#include "board/BlockKinds.hpp"
 #include "board/Tile.hpp"
 #include "engine/Resources.hpp"
 
@@ -254,25 +255,8 @@ private:
 
 enum class Cell { Open, Locked, Covered };
 
-// The random block and every kind's code place a block when the level is built; other open codes
-// leave the cell empty.
 bool placesBlock(int code) {
-    switch (code) {
-    case Tile::EMPTY:
-    case Tile::YellowFist:
-    case Tile::BlueFist:
-    case Tile::KickAttack:
-    case Tile::HeartBlock:
-    case Tile::PowerUpX2:
-    case Tile::PowerUpX4:
-    case Tile::PowerUpX6:
-    case Tile::PowerUpX8:
-    case Tile::PowerUpX10:
-    case Tile::PowerUpX99:
-        return true;
-    default:
-        return false;
-    }
+    return blockkinds::placedBy(code).has_value();
 }
 
 Cell cellOf(int code) {
