@@ -1,16 +1,17 @@
 #include "board/GridController.hpp"
 
+#include "board/BlockKinds.hpp"
+#include "board/BoardGates.hpp"
 #include "engine/Singleton.hpp"
-#include "flow/VrelRunnerInterface.hpp"
-#include "runner/VrelCharacter.hpp"
+#include "game/SavedKeys.hpp"
 
+#include <optional>
 #include <string>
 
 GridController::GridController() {
-    dictColors = {{"RED", {1, 0.01032153f, 0, 1}},
-                  {"BLUE", {0, 0.8588236f, 1, 1}},
-                  {"YELLOW", {1, 0.9058824f, 0, 1}},
-                  {"GREEN", {0.6784314f, 0.9568628f, 0, 1}}};
+    for (const blockkinds::Row& kind : blockkinds::all())
+        if (!kind.colorKey.empty())
+            dictColors.emplace(kind.colorKey, kind.chainColor);
 }
 
 std::span<const engine::NamedCall> GridController::namedCalls() const {
@@ -26,10 +27,9 @@ void GridController::awake() {
 
 void GridController::start() {
     CreateGrid();
-    if (auto* hud = Vrelmont::VrelRunnerInterface::Instance.get())
-        hud->levelText->text = "LEVEL " + std::to_string(runtime().prefs().getInt("LEVEL", 1));
-    if (auto* character = Vrelmont::VrelCharacter::Instance.get())
-        character->AddCoins(0);
+    boardgates::setLevelLabel("LEVEL " + std::to_string(runtime().prefs().getInt(
+                                             savedkeys::level.name, savedkeys::level.defaultValue)));
+    boardgates::refreshCoins();
 }
 
 void GridController::CreateBlock(int row, int col, Block::Type type, int bonusValue) {
@@ -76,9 +76,6 @@ void GridController::HideGrid() {
 
 void GridController::CreateCell(int row, int col, int code) {
     switch (code) {
-    case Tile::EMPTY:
-        CreateBlock(row, col, Block::Random, 2);
-        break;
     case Tile::NONE:
     case Tile::Locked:
         CreateBlocker(row, col);
@@ -89,37 +86,10 @@ void GridController::CreateCell(int row, int col, int code) {
     case Tile::SOLIDBLOCK:
         CreateBreakable(row, col, 1);
         break;
-    case Tile::YellowFist:
-        CreateBlock(row, col, Block::FistDown, 2);
-        break;
-    case Tile::BlueFist:
-        CreateBlock(row, col, Block::Fist, 2);
-        break;
-    case Tile::KickAttack:
-        CreateBlock(row, col, Block::Kick, 2);
-        break;
-    case Tile::HeartBlock:
-        CreateBlock(row, col, Block::Heart, 2);
-        break;
-    case Tile::PowerUpX2:
-        CreateBlock(row, col, Block::Bonus, 2);
-        break;
-    case Tile::PowerUpX4:
-        CreateBlock(row, col, Block::Bonus, 4);
-        break;
-    case Tile::PowerUpX6:
-        CreateBlock(row, col, Block::Bonus, 6);
-        break;
-    case Tile::PowerUpX8:
-        CreateBlock(row, col, Block::Bonus, 8);
-        break;
-    case Tile::PowerUpX10:
-        CreateBlock(row, col, Block::Bonus, 10);
-        break;
-    case Tile::PowerUpX99:
-        CreateBlock(row, col, Block::Bonus, 99);
-        break;
     default:
-        break; // any other code leaves the cell open
+        // A code that places no block leaves the cell open.
+        if (const std::optional<blockkinds::Placed> placed = blockkinds::placedBy(code))
+            CreateBlock(row, col, placed->kind, placed->bonusValue);
+        break;
     }
 }

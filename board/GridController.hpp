@@ -2,6 +2,7 @@
 
 #include "board/Block.hpp"
 #include "board/BreakableBlock.hpp"
+#include "board/LevelFile.hpp"
 #include "board/Tile.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Render.hpp"
@@ -55,9 +56,9 @@ public:
 
     void CreateGrid();
     bool LoadDataFromResources(int levelID);
-    // The timed build: one cell per 0.01 s of game time, bottom row first; the first cell is
-    // placed inside the start call.
-    engine::Routine ProcessGameDataFromStringYield(std::string mapText);
+    // The timed build from the level file's text as the loader parsed and checked it: one cell per
+    // 0.01 s of game time, bottom row first; the first cell is placed inside the start call.
+    engine::Routine ProcessGameDataFromStringYield(LevelText level);
     void CreateBlock(int row, int col, Block::Type type, int bonusValue);
     void CreateBlocker(int row, int col);
     void CreateBreakable(int row, int col, int health);

@@ -1,9 +1,10 @@
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
 #include "board/LevelFile.hpp"
 #include "feedback/EventManager.hpp"
-#include "flow/LevelController.hpp"
-#include "runner/VrelLevelGenerator.hpp"
+#include "game/SavedKeys.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int fallbackLevelId = 1;
 constexpr float cellBuildWait = 0.01f;
-constexpr const char* defaultLevelIdKey = "LEVELID";
 
 std::string levelResource(int levelID) {
     return "Levels/" + std::to_string(levelID);
@@ -23,10 +23,7 @@ std::string levelFileName(int levelID) {
 // Logs what keeps the track of a level file id from being built; true when something does. A scene
 // without a track builder builds no track, so nothing keeps it.
 bool trackIsUnusable(engine::Runtime& runtime, int levelID) {
-    const auto* track = Vrelmont::VrelLevelGenerator::Instance.get();
-    if (!track)
-        return false;
-    const std::vector<std::string> faults = track->SectionFaults(levelID);
+    const std::vector<std::string> faults = boardgates::trackFaults(levelID);
     for (const std::string& fault : faults)
         runtime.log().warn(fault);
     return !faults.empty();
@@ -37,8 +34,10 @@ engine::Resources::Text loadLevel(engine::Runtime& runtime, int levelID) {
     return runtime.resources().loadText(levelResource(levelID), maxLevelFileBytes + 1);
 }
 
-// Why a loaded level cannot be played: empty when it can.
-std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& loaded, int levelID) {
+// Why a loaded level cannot be played: empty when it can. A text that was read is parsed into
+// `level`, which the board is then built from.
+std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& loaded, int levelID,
+                     LevelText& level) {
     switch (loaded.status) {
     case engine::Resources::Status::NotFound:
         return levelFileName(levelID) + " does not exist";
@@ -47,15 +46,15 @@ std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& lo
     case engine::Resources::Status::Ok:
         break;
     }
-    const LevelText text = parseLevelText(loaded.text, levelFileName(levelID));
-    for (const LevelProblem& problem : text.problems)
+    level = parseLevelText(loaded.text, levelFileName(levelID));
+    for (const LevelProblem& problem : level.problems)
         runtime.log().warn(problem.describe());
-    if (!text.ok())
+    if (!level.ok())
         return levelFileName(levelID) + " is malformed";
     if (trackIsUnusable(runtime, levelID))
         return levelFileName(levelID) + " has no usable track";
     // Playable, but the author should hear of what spoils play, as the level check reports it.
-    for (const LevelProblem& fault : checkLevelLayout(text, levelFileName(levelID)))
+    for (const LevelProblem& fault : checkLevelLayout(level, levelFileName(levelID)))
         runtime.log().warn(fault.describe());
     return {};
 }
@@ -63,42 +62,41 @@ std::string unusable(engine::Runtime& runtime, const engine::Resources::Text& lo
 } // namespace
 
 void GridController::CreateGrid() {
-    const LevelController* level = LevelController::_instance.get();
-    LoadDataFromResources(level ? level->levelID : fallbackLevelId);
+    LoadDataFromResources(boardgates::levelFileId().value_or(fallbackLevelId));
 }
 
 bool GridController::LoadDataFromResources(int levelID) {
     engine::Runtime& rt = runtime();
-    LevelController* level = LevelController::_instance.get();
-    const std::string levelIdKey = level ? level->storeKey_levelID : defaultLevelIdKey;
 
+    LevelText level;
     engine::Resources::Text loaded = loadLevel(rt, levelID);
-    if (const std::string why = unusable(rt, loaded, levelID); !why.empty()) {
-        rt.prefs().setInt(levelIdKey, fallbackLevelId);
+    if (const std::string why = unusable(rt, loaded, levelID, level); !why.empty()) {
+        rt.prefs().setInt(savedkeys::levelID.name, fallbackLevelId);
         // Intended: a read error keeps the id in memory; only a missing, malformed or trackless file
         // resets it.
-        if (level && loaded.status != engine::Resources::Status::ReadError)
-            level->levelID = fallbackLevelId;
+        if (loaded.status != engine::Resources::Status::ReadError)
+            boardgates::setLevelFileId(fallbackLevelId);
         // The track builder builds the id in memory, so an id the read error kept needs a track too.
-        if (level && level->levelID != fallbackLevelId && trackIsUnusable(rt, level->levelID))
-            level->levelID = fallbackLevelId;
+        if (const std::optional<int> kept = boardgates::levelFileId();
+            kept && *kept != fallbackLevelId && trackIsUnusable(rt, *kept))
+            boardgates::setLevelFileId(fallbackLevelId);
         if (loaded.status != engine::Resources::Status::NotFound)
             rt.log().warn(why + "; playing level file " + std::to_string(fallbackLevelId) + " instead");
         loaded = loadLevel(rt, fallbackLevelId);
-        if (const std::string fallbackWhy = unusable(rt, loaded, fallbackLevelId); !fallbackWhy.empty())
+        if (const std::string fallbackWhy = unusable(rt, loaded, fallbackLevelId, level);
+            !fallbackWhy.empty())
             throw engine::SetupError("no level can be played: " + fallbackWhy +
                                      ", and level file 1 is the fall-back for every level");
     }
 
-    if (level)
+    if (const std::optional<boardgates::LevelAttempt> started = boardgates::levelAttempt())
         if (auto* events = EventManager::_instance.get())
-            events->LogLevelStartEvent(level->level, level->attempts);
-    startRoutine(ProcessGameDataFromStringYield(std::move(loaded.text)));
+            events->LogLevelStartEvent(started->level, started->attempt);
+    startRoutine(ProcessGameDataFromStringYield(std::move(level)));
     return true;
 }
 
-engine::Routine GridController::ProcessGameDataFromStringYield(std::string mapText) {
-    const LevelText level = parseLevelText(mapText, "level text");
+engine::Routine GridController::ProcessGameDataFromStringYield(LevelText level) {
     int row = 0;
     for (std::size_t index = 0;; ++index) {
         for (; index < level.lines.size() && level.lines[index].kind != LevelLine::Kind::Grid; ++index) {
@@ -108,16 +106,11 @@ engine::Routine GridController::ProcessGameDataFromStringYield(std::string mapTe
                 maxCols = line.cols;
                 continue;
             }
-            if (auto* flow = LevelController::_instance.get())
-                flow->sectionsCount = line.sections;
-            if (auto* track = Vrelmont::VrelLevelGenerator::Instance.get()) {
-                track->sectionsCount = line.sections;
-                track->CreateLevel();
-            }
+            boardgates::sectionsLineReached(line.sections);
         }
         if (index == level.lines.size())
             break;
-        // The loader refuses files with more grid lines than visible rows; a text given directly
+        // The loader refuses files with more grid lines than visible rows; a level given directly
         // builds only the visible rows.
         if (row >= visibleRows)
             continue;

@@ -1,12 +1,9 @@
-#include "board/FlowGates.hpp"
+#include "board/BlockKinds.hpp"
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
-#include "board/RunnerGates.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
 #include "feedback/VrelAudioManager.hpp"
-#include "flow/OnboardingManager.hpp"
-#include "flow/VrelRunnerInterface.hpp"
-#include "runner/VrelCharacter.hpp"
 
 #include <algorithm>
 #include <string>
@@ -30,8 +27,6 @@ constexpr float pieceArrivalDistance = 0.2f;
 constexpr float pieceFlightRate = 15;
 constexpr float pieceShrinkRate = 6;
 constexpr engine::Vec3 pieceScale{0.3f, 0.3f, 0.3f};
-constexpr std::string_view collectState = "Collect";
-constexpr std::string_view collectFollowState = "Collect2";
 
 // The bonus block a chain of `length` blocks without bonus blocks leaves behind (0: none).
 int bonusLeftBy(std::size_t length) {
@@ -68,18 +63,17 @@ bool releaseIsCancelled(const GridController& board) {
     const auto& chain = board.selectedBlocks;
     if (chain.size() < shortestChain || board.AllSelectedAreBonuses())
         return true;
-    if (!flowgates::tutorialIsActive())
+    if (!boardgates::tutorialIsActive())
         return false;
-    const OnboardingManager& tutorial = *OnboardingManager::Instance;
-    return chain.back()->tile.get() != tutorial.allowedToDeselectTile.get() ||
-           static_cast<int>(chain.size()) != tutorial.allowedCount;
+    return chain.back()->tile.get() != boardgates::tutorialEndTile() ||
+           static_cast<int>(chain.size()) != boardgates::tutorialChainLength();
 }
 
 } // namespace
 
 engine::Routine GridController::HandleFingerRelease() {
     // Before the track is built there is no waypoint to run to; the run starts once there is.
-    if (!runnergates::startRunAtFirstWaypoint())
+    if (!boardgates::startRunAtFirstWaypoint())
         runAwaitsTrack_ = true;
     playerIsPlaying = true;
     cancelInvoke(CheckNoMovesCall);
@@ -90,7 +84,7 @@ engine::Routine GridController::HandleFingerRelease() {
             block->UnmarkSelection();
         selectedBlocks.clear();
         polyline->clear();
-        if (!flowgates::tutorialIsActive()) {
+        if (!boardgates::tutorialIsActive()) {
             playerIsPlaying = false;
             invoke(CheckNoMovesCall, noMovesDelay);
         }
@@ -110,9 +104,11 @@ engine::Routine GridController::HandleFingerRelease() {
         startRoutine(CheckNearbyBreakable(&block));
         block.Explode();
         // The block's own kind decides, not the chain's: a bonus block in the chain does not fly.
-        if (block.type == Block::Heart)
+        const blockkinds::Row* blockKind = blockkinds::find(block.type);
+        const blockkinds::Gain gain = blockKind ? blockKind->gives : blockkinds::Gain::Nothing;
+        if (gain == blockkinds::Gain::Health)
             startRoutine(AnimateCollectResource(&block.object(), collectToHealth, static_cast<int>(i)));
-        else if (block.type != Block::Bonus)
+        else if (gain == blockkinds::Gain::Blows)
             startRoutine(AnimateCollectResource(&block.object(), collectToAttack, static_cast<int>(i)));
     }
     polyline->clear();
@@ -138,11 +134,9 @@ engine::Routine GridController::HandleFingerRelease() {
     if (!heldBonus && bonusLeftBy(length) > 0)
         CreateBlock(engine::roundHalfEven(head.y), engine::roundHalfEven(head.x), Block::Bonus,
                     bonusLeftBy(length));
-    if (auto* character = Vrelmont::VrelCharacter::Instance.get()) {
-        character->collectToAttackDelay = static_cast<float>(length);
-        if (!flowgates::levelIsOver())
-            character->AddStat(kind, static_cast<int>(length), multiplier == 0 ? 1 : multiplier);
-    }
+    boardgates::chainPiecesSent(static_cast<int>(length));
+    if (!boardgates::levelIsOver())
+        boardgates::chainCollected(kind, static_cast<int>(length), multiplier == 0 ? 1 : multiplier);
     resolving.clear();
     polyline->clear();
     co_await engine::WaitEndOfFrame{};
@@ -208,15 +202,10 @@ engine::Routine GridController::AnimateCollectResource(engine::Ref<engine::Objec
     }
 
     rt.destroy(*piece);
-    if (collectTo == collectToAttack) {
-        if (auto* character = Vrelmont::VrelCharacter::Instance.get())
-            character->ChangeSkinColor(1);
-    } else if (collectTo == collectToHealth) {
-        if (auto* hud = Vrelmont::VrelRunnerInterface::Instance.get()) {
-            hud->playerUIAnimator->play(collectState);
-            hud->playerUIAnimator->play(collectFollowState);
-        }
-    }
+    if (collectTo == collectToAttack)
+        boardgates::attackPieceArrived();
+    else if (collectTo == collectToHealth)
+        boardgates::healthPieceArrived();
     if (auto* vibration = VibrationManager::_instance.get()) {
         if (linkSize >= 7)
             vibration->HeavyImpactHaptic();

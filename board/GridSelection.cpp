@@ -1,8 +1,10 @@
-#include "board/FlowGates.hpp"
+#include "board/BlockKinds.hpp"
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
-#include "board/RunnerGates.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -10,27 +12,17 @@ constexpr float evenPointThickness = 0.5f;
 constexpr float oddPointThickness = 1.0f;
 
 // The key of a kind's chain colour; a bonus chain has none and keeps the colour it has.
-const char* colorKey(Block::Type type) {
-    switch (type) {
-    case Block::Fist:
-        return "BLUE";
-    case Block::FistDown:
-        return "YELLOW";
-    case Block::Heart:
-        return "RED";
-    case Block::Kick:
-        return "GREEN";
-    default:
-        return nullptr;
-    }
+std::string_view colorKey(Block::Type type) {
+    const blockkinds::Row* kind = blockkinds::find(type);
+    return kind ? kind->colorKey : std::string_view{};
 }
 
 } // namespace
 
 void GridController::update() {
     if (runAwaitsTrack_)
-        runAwaitsTrack_ = !runnergates::startRunAtFirstWaypoint();
-    if (!runtime().input().pointerWentUp() || flowgates::levelIsOver())
+        runAwaitsTrack_ = !boardgates::startRunAtFirstWaypoint();
+    if (!runtime().input().pointerWentUp() || boardgates::levelIsOver())
         return;
     startRoutine(HandleFingerRelease());
     ResumeBonusIconAnimations();
@@ -60,12 +52,13 @@ void GridController::TryAdd(Block& newBlock) {
         newBlock.MarkAsSelected();
         selectedType = newBlock.type;
         currentColor = engine::Color::white();
-        if (const char* key = colorKey(selectedType))
-            currentColor = dictColors.at(key);
+        if (const std::string_view key = colorKey(selectedType); !key.empty())
+            currentColor = dictColors.at(std::string(key));
         RecolourBonusIcons();
     } else {
-        if (const char* key = colorKey(selectedType); key && currentColor == engine::Color::white())
-            currentColor = dictColors.at(key);
+        if (const std::string_view key = colorKey(selectedType);
+            !key.empty() && currentColor == engine::Color::white())
+            currentColor = dictColors.at(std::string(key));
         // Intended: the icons are recoloured before the tests, so also for a block that is refused.
         RecolourBonusIcons();
         const float distance =
@@ -75,8 +68,8 @@ void GridController::TryAdd(Block& newBlock) {
         if (distance < detectionDistance && kindFits) {
             if (selectedType == Block::Bonus) {
                 selectedType = newBlock.type;
-                if (const char* key = colorKey(selectedType))
-                    currentColor = dictColors.at(key);
+                if (const std::string_view key = colorKey(selectedType); !key.empty())
+                    currentColor = dictColors.at(std::string(key));
                 if (currentColor != engine::Color::white())
                     RecolourBonusIcons();
             }

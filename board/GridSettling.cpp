@@ -1,4 +1,4 @@
-#include "board/FlowGates.hpp"
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ engine::Routine GridController::SettleBoard() {
         playerIsPlaying = false;
     }
 
-    if (!flowgates::tutorialIsActive()) {
+    if (!boardgates::tutorialIsActive()) {
         playerIsPlaying = false;
         invoke(CheckNoMovesCall, noMovesDelay);
     }

@@ -1,5 +1,7 @@
 #include "board/LevelFile.hpp"
 
+#include "board/BlockKinds.hpp"
+#include "board/Tile.hpp"
 #include "engine/Resources.hpp"
 
 #include <algorithm>
@@ -253,18 +255,17 @@ private:
 
 enum class Cell { Open, Locked, Covered };
 
-// Codes 0 and 4 to 13 place a block when the level is built; other open codes leave the cell empty.
 bool placesBlock(int code) {
-    return code == 0 || (code >= 4 && code <= 13);
+    return blockkinds::placedBy(code).has_value();
 }
 
 Cell cellOf(int code) {
     switch (code) {
-    case 1:
-    case 14:
+    case Tile::NONE:
+    case Tile::Locked:
         return Cell::Locked;
-    case 2:
-    case 3:
+    case Tile::BLOCK:
+    case Tile::SOLIDBLOCK:
         return Cell::Covered;
     default:
         return Cell::Open;

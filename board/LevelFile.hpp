@@ -19,7 +19,7 @@ struct LevelLine {
     int sourceLine;             // 1-based line number in the file
     int rows = 0, cols = 0;     // Size
     int sections = 0;           // Sections
-    std::array<int, 5> codes{}; // Grid: the cell codes of columns 0 to 4, left to right
+    std::array<int, 5> codes{}; // Grid: the cell codes (Tile::TileTypes) of columns 0 to 4, left to right
 };
 
 struct LevelProblem {

@@ -1,6 +1,6 @@
 #include "board/Tile.hpp"
 
-#include "board/FlowGates.hpp"
+#include "board/BoardGates.hpp"
 #include "board/GridController.hpp"
 #include "engine/Runtime.hpp"
 
@@ -16,7 +16,7 @@ void Tile::update() {
 void Tile::onPointerDown() {
     if (isLocked || autoGenerating)
         return;
-    if (flowgates::tutorialIsActive() && flowgates::tutorialStartTile() != this)
+    if (boardgates::tutorialIsActive() && boardgates::tutorialStartTile() != this)
         return;
     if (!block || block->isDestroyed)
         return;
@@ -27,9 +27,9 @@ void Tile::onPointerEnter() {
     if (isLocked || autoGenerating)
         return;
     // During the tutorial a chain can only begin with a press.
-    if (flowgates::tutorialIsActive() && GridController::Instance->selectedBlocks.empty())
+    if (boardgates::tutorialIsActive() && GridController::Instance->selectedBlocks.empty())
         return;
-    if (!block || !runtime().input().pointerHeld() || flowgates::levelIsOver() || block->isDestroyed)
+    if (!block || !runtime().input().pointerHeld() || boardgates::levelIsOver() || block->isDestroyed)
         return;
     GridController::Instance->TryAdd(*block);
 }

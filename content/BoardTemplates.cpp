@@ -1,6 +1,7 @@
 #include "content/BoardTemplates.hpp"
 
 #include "board/Block.hpp"
+#include "board/BlockKinds.hpp"
 #include "board/BreakableBlock.hpp"
 #include "content/Assembly.hpp"
 #include "engine/Animation.hpp"
@@ -28,28 +29,34 @@ enum Order : int {
 
 constexpr float restingIconScale = 0.2f;
 
-engine::Object& face(engine::Runtime& rt, const char* name, engine::Object& block, const char* icon,
-                     engine::Color frameColor, const BoardTuning& tuning) {
-    engine::Object& root = boardNode(rt, name, &block);
+const blockkinds::Row& kindRow(Block::Type kind) {
+    return *blockkinds::find(kind);
+}
+
+// The face and icon of an ordinary kind, as its row names them.
+engine::Object& face(engine::Runtime& rt, Block::Type kind, engine::Object& block, engine::Color frameColor,
+                     const BoardTuning& tuning) {
+    engine::Object& root = boardNode(rt, std::string(kindRow(kind).face), &block);
     root.setActive(false);
     engine::Object& iconNode = boardNode(rt, "Icon", &root);
     iconNode.transform.localScale = engine::Vec3(restingIconScale);
-    boardSprite(iconNode, icon, tuning.iconSize, engine::Color::white(), IconOrder);
+    boardSprite(iconNode, std::string(kindRow(kind).icon), tuning.iconSize, engine::Color::white(),
+                IconOrder);
     boardSprite(boardNode(rt, "Frame", &root), "block.frame", tuning.frameSize, frameColor, FrameOrder);
     return root;
 }
 
 engine::Object& bonusFace(engine::Runtime& rt, engine::Object& block, const BoardTuning& tuning,
                           Block& model) {
-    engine::Object& root = boardNode(rt, "Bonus", &block);
+    engine::Object& root = boardNode(rt, std::string(kindRow(Block::Bonus).face), &block);
     root.setActive(false);
     root.add<engine::CanvasGroup>();
     engine::Object& icon = boardNode(rt, "Icon", &root);
     icon.transform.localScale = engine::Vec3(restingIconScale);
     boardSprite(icon, "block.frameRound", tuning.iconSize, tuning.bonusColor, IconOrder);
     engine::Object& inner = boardNode(rt, "Icon", &icon);
-    boardSprite(inner, "block.bonus", tuning.iconSize * tuning.bonusIconSize, engine::Color::white(),
-                InnerIconOrder);
+    boardSprite(inner, std::string(kindRow(Block::Bonus).icon), tuning.iconSize * tuning.bonusIconSize,
+                engine::Color::white(), InnerIconOrder);
     inner.add<engine::Animation>("BonusIcon");
     // The value sits on the badge's light centre, where it reads; a world-space canvas only to
     // draw it above the face's sprites.
@@ -98,10 +105,10 @@ engine::Template blockTemplate(const BoardTuning& tuning, const KindColors& colo
                 Block& block = root.add<Block>();
                 block.layerMask = 1u << CellLayer;
                 block.animator = &root.add<engine::Animator>("Block");
-                block.fist = &face(rt, "Fist", root, "block.fist", colors.fist, tuning);
-                block.fistDown = &face(rt, "FistDown", root, "block.fistDown", colors.fistDown, tuning);
-                block.heart = &face(rt, "Heart", root, "block.heart", colors.heart, tuning);
-                block.kick = &face(rt, "Kick", root, "block.kick", colors.kick, tuning);
+                block.fist = &face(rt, Block::Fist, root, colors.fist, tuning);
+                block.fistDown = &face(rt, Block::FistDown, root, colors.fistDown, tuning);
+                block.heart = &face(rt, Block::Heart, root, colors.heart, tuning);
+                block.kick = &face(rt, Block::Kick, root, colors.kick, tuning);
                 block.bonus = &bonusFace(rt, root, tuning, block);
                 block.glowEffect = &effect(rt, "Glow", root, "block.glow", tuning.glowSize,
                                            engine::Color::white(), GlowOrder);

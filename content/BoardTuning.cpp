@@ -1,5 +1,6 @@
 #include "content/BoardTuning.hpp"
 
+#include "board/BlockKinds.hpp"
 #include "content/JsonData.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/TuningFields.hpp"
@@ -49,10 +50,15 @@ void readColor(const TuningFields& fields, const json& object, std::string_view 
             out = *value;
 }
 
+std::string_view weightKey(BlockKind::Type kind) {
+    return blockkinds::find(kind)->weightKey;
+}
+
 // Reads the four kind weights of one entry; a level's weights must let at least one kind be drawn.
 void readWeights(const TuningFields& fields, const json& entry, std::string_view where, BoardTuning& tuning) {
     int weights[] = {tuning.weightFist, tuning.weightFistDown, tuning.weightKick, tuning.weightHeart};
-    static constexpr std::string_view names[] = {"weightFist", "weightFistDown", "weightKick", "weightHeart"};
+    const std::string_view names[] = {weightKey(BlockKind::Fist), weightKey(BlockKind::FistDown),
+                                      weightKey(BlockKind::Kick), weightKey(BlockKind::Heart)};
     for (std::size_t i = 0; i < 4; ++i)
         if (auto value = fields.integer(entry, names[i], ranges::kindWeight, dotted(where, names[i])))
             weights[i] = *value;

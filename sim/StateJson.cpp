@@ -1,5 +1,6 @@
 #include "sim/StateJson.hpp"
 
+#include "board/BlockKinds.hpp"
 #include "board/GridController.hpp"
 #include "engine/Animation.hpp"
 #include "flow/LevelController.hpp"
@@ -26,20 +27,8 @@ using Vrelmont::VrelLevelGenerator;
 namespace {
 
 json typeName(Block::Type type) {
-    switch (type) {
-    case Block::Random:
-        return "Random";
-    case Block::Fist:
-        return "Fist";
-    case Block::FistDown:
-        return "FistDown";
-    case Block::Heart:
-        return "Heart";
-    case Block::Kick:
-        return "Kick";
-    case Block::Bonus:
-        return "Bonus";
-    }
+    if (const blockkinds::Row* kind = blockkinds::find(type))
+        return std::string(kind->name);
     return static_cast<int>(type);
 }
 

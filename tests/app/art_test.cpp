@@ -13,6 +13,7 @@
 #include "app/art/MeshLibrary.hpp"
 #include "app/art/Svg.hpp"
 #include "app/art/Triangulate.hpp"
+#include "board/BlockKinds.hpp"
 
 namespace app::art {
 namespace {
@@ -364,11 +365,23 @@ Mask coverage(const Shape& s) {
     return mask;
 }
 
-// Colour-blind players tell the block kinds apart by outline alone, so the four silhouettes must
-// differ over a good part of the cell, not just in a detail.
+TEST(IconLibrary, DrawsTheIconOfEveryBlockKind) {
+    for (const blockkinds::Row& kind : blockkinds::all()) {
+        if (!kind.icon.empty()) {
+            EXPECT_NE(findShape(kind.icon), nullptr) << kind.name << " has no art";
+        }
+    }
+}
+
+// Colour-blind players tell the block kinds apart by outline alone, so the silhouettes of the kinds
+// that chain by colour must differ over a good part of the cell, not just in a detail.
 TEST(IconLibrary, BlockKindsDifferBySilhouetteAlone) {
-    constexpr std::array kinds = {"block.fist"sv, "block.fistDown"sv, "block.kick"sv, "block.heart"sv};
-    std::array<Mask, kinds.size()> masks;
+    std::vector<std::string_view> kinds;
+    for (const blockkinds::Row& kind : blockkinds::all())
+        if (!kind.colorKey.empty())
+            kinds.push_back(kind.icon);
+    ASSERT_GE(kinds.size(), 2u);
+    std::vector<Mask> masks(kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
         masks[i] = coverage(shape(kinds[i]));
         const double filled = static_cast<double>(masks[i].count()) / (kMaskSize * kMaskSize);

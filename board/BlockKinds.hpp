@@ -1,0 +1,50 @@
+#pragma once
+
+#include "board/BlockKind.hpp"
+#include "engine/Math.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+// Every fact the game keeps of a block kind, one row per kind: the level cell codes that place it,
+// the face and icon that show it, its chain colour, its weight among random blocks, what a chain
+// of it gives the fighter and its name in reports. content/README.md tells how a kind is added.
+namespace blockkinds {
+
+// What a collected chain of the kind gives the fighter; its pieces fly to that mark of the board.
+enum class Gain { Nothing, Blows, Health };
+
+// A level cell code that places a block of the kind, with the multiplier it carries (only a bonus
+// block reads it; the board hands every other block 2).
+struct KindCell {
+    int code;
+    int bonusValue;
+};
+
+struct Row {
+    BlockKind::Type kind;
+    std::string_view name;           // in the simulator's state JSON
+    std::span<const KindCell> cells; // the cell codes (Tile::TileTypes) that place it
+    std::string_view face;           // the block's child that shows it; empty: none
+    std::string_view icon;           // the face's icon, as the front-end draws it; empty: none
+    std::string_view colorKey;       // its chain colour in GridController::dictColors; empty: none
+    engine::Color chainColor;        // that colour
+    std::string_view weightKey;      // its weight's field in the tuning files; empty: never drawn
+    Gain gives;
+};
+
+// In the order of the kinds' values, so that a kind's row is at its value.
+std::span<const Row> all();
+// The row of a kind; null for a value that is no kind.
+const Row* find(BlockKind::Type kind);
+
+// The block a level cell code places; none for a code that places none (a blocker, a cover, an
+// open cell).
+struct Placed {
+    BlockKind::Type kind;
+    int bonusValue;
+};
+std::optional<Placed> placedBy(int code);
+
+} // namespace blockkinds
