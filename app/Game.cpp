@@ -14,6 +14,7 @@
 #include "app/WindowState.hpp"
 #include "app/audio/ClipSynth.hpp"
 #include "app/audio/MixerAudio.hpp"
+#include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Runtime.hpp"
@@ -459,7 +460,12 @@ int runGame(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     const Options& options = *parsed.options;
-    const fs::path contentDir = content::findContentDir(argv[0], options.contentDir);
+    const content::ContentLookup content = content::findContentDir(options.contentDir);
+    if (content.dir.empty()) {
+        std::cerr << "vrel: " << content.error << '\n';
+        return 1;
+    }
+    const fs::path& contentDir = content.dir;
     if (const auto faults = content::startLevelFaults(engine::Resources(contentDir)); !faults.empty()) {
         for (const std::string& fault : faults)
             std::cerr << "vrel: " << fault << '\n';

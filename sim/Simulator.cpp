@@ -1,7 +1,7 @@
 #include "sim/Simulator.hpp"
 
+#include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
-#include "content/Scenes.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Resources.hpp"
 #include "sim/CommandRunner.hpp"
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -59,8 +60,13 @@ struct ContentRoot {
     std::unique_ptr<LevelsOverlay> overlay;
 };
 
-std::optional<ContentRoot> prepareContent(const Options& options, const char* executable, std::ostream& err) {
-    ContentRoot content{content::findContentDir(executable, options.contentDir), nullptr};
+std::optional<ContentRoot> prepareContent(const Options& options, std::ostream& err) {
+    content::ContentLookup found = content::findContentDir(options.contentDir);
+    if (found.dir.empty()) {
+        err << "vrel-sim: " << found.error << '\n';
+        return std::nullopt;
+    }
+    ContentRoot content{std::move(found.dir), nullptr};
     if (!options.levelsDir.empty()) {
         try {
             content.overlay = std::make_unique<LevelsOverlay>(content.root, options.levelsDir);
@@ -112,7 +118,7 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
             return exitBadArguments;
     }
 
-    const std::optional<ContentRoot> content = prepareContent(options, argc > 0 ? argv[0] : "", err);
+    const std::optional<ContentRoot> content = prepareContent(options, err);
     if (!content)
         return exitCannotRun;
     const std::filesystem::path dataDir = engine::Prefs::dataDirectory(options.dataDir);
