@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/BenchReport.hpp"
+#include "app/FontLookup.hpp"
 #include "app/FramePacer.hpp"
 #include "app/InputScript.hpp"
 #include "app/Letterbox.hpp"
@@ -42,15 +43,6 @@ namespace {
 constexpr float fixedStep = 1.0f / 60.0f;
 constexpr auto benchPauseSpan = std::chrono::seconds(3);
 constexpr int benchWarmupFrames = 60;
-
-fs::path fontBeside(const fs::path& boldFont) {
-    // The regular face sits next to the bold one in every DejaVu install.
-    fs::path regular = boldFont;
-    std::string name = regular.filename().string();
-    if (auto at = name.find("-Bold"); at != std::string::npos)
-        name.erase(at, 5);
-    return regular.replace_filename(name);
-}
 
 struct BenchTotals {
     double firstFrameSeconds = 0;
@@ -139,9 +131,9 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
       window_(startingWindowState(options, dataDir_ / "window.json")) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
-    const fs::path boldFont = VREL_FONT_PATH;
+    const FontFaces fonts = findFontFaces();
     renderer_ =
-        std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
+        std::make_unique<Renderer>(RendererSetup{window_.dialect(), fonts.regular, fonts.bold, seed_});
     runtime_ = std::make_unique<engine::Runtime>(
         engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
     // A second copy stays playable; the first copy's progress is the one that counts.
