@@ -452,6 +452,7 @@ int runGame(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     const Options& options = *parsed.options;
+    spdlog::set_level(options.logLevel);
     const content::ContentLookup content = content::findContentDir(options.contentDir);
     if (content.dir.empty()) {
         std::cerr << "vrel: " << content.error << '\n';

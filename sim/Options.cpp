@@ -1,8 +1,11 @@
 #include "sim/Options.hpp"
 
+#include "engine/LogLevel.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 
@@ -89,6 +92,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory)
         ->excludes(script);
+    std::string logLevel;
+    auto* logLevelOption =
+        app.add_option("--log-level", logLevel,
+                       std::string("How much the engine logs on standard error: ") + engine::logLevelNames +
+                           " (default info; wins over $" + engine::logLevelVariable + ")")
+            ->type_name("LEVEL");
 
     try {
         app.parse(argc, argv);
@@ -104,6 +113,14 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         }
         options.prefs.push_back(std::move(*parsed.setting));
     }
+    const engine::LogLevelChoice level =
+        engine::chooseLogLevel(logLevelOption->count() ? std::optional(logLevel) : std::nullopt,
+                               std::getenv(engine::logLevelVariable));
+    if (!level.error.empty()) {
+        err << "vrel-sim: " << level.error << '\n';
+        return {std::nullopt, exitBadArguments};
+    }
+    options.logLevel = level.level;
     return {std::move(options), 0};
 }
 

@@ -11,6 +11,8 @@
 #include "sim/Options.hpp"
 #include "sim/Script.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -97,6 +99,7 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
     if (!parsed.options)
         return parsed.exitCode;
     const Options& options = *parsed.options;
+    spdlog::set_level(options.logLevel);
     if (!options.checkContent.empty())
         return checkContent(options.checkContent, out, err);
     if (!options.checkLevels.empty())

@@ -75,11 +75,15 @@ checker=$work/tools/vrel-smoke-check
 "$checker" --content "$prefix/share/vrel/content" script "$work/drag.txt"
 status=0
 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x1024x24" \
-    vrel --data-dir "$work/data" --size 540x960 --seed "$seed" --script "$work/drag.txt" \
+    vrel --log-level debug --data-dir "$work/data" --size 540x960 --seed "$seed" --script "$work/drag.txt" \
     --screenshot "$work/shot.png" --frames "$frames" >"$work/game.log" 2>&1 || status=$?
-grep -v '^ALSA lib' "$work/game.log" || true
+grep -v '^ALSA lib' "$work/game.log" | grep -v '\[debug\]' || true
 if [ "$status" -ne 0 ]; then
     echo "FAIL: the installed game exited with status $status"
+    exit 1
+fi
+if ! grep -qF "Content from $prefix/share/vrel/content (installed beside the program)" "$work/game.log"; then
+    echo "FAIL: the installed game did not say it read the moved install's content"
     exit 1
 fi
 if [ ! -s "$work/shot.png" ]; then
