@@ -18,6 +18,7 @@
 #include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
+#include "content/TelemetrySwitch.hpp"
 #include "engine/Runtime.hpp"
 
 #include <SDL.h>
@@ -140,7 +141,8 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     if (runtime_->prefs().isLockedElsewhere())
         std::cerr << "vrel: another copy of the game is using " << dataDir_.string()
                   << "; this one plays without saving\n";
-    runtime_->setTelemetry(std::make_shared<engine::JsonLinesTelemetry>(dataDir_));
+    runtime_->setTelemetry(content::chooseTelemetry(runtime_->prefs(), options_.noTelemetry,
+                                                    std::make_shared<engine::JsonLinesTelemetry>(dataDir_)));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
     for (const std::string& problem : content::installGame(*runtime_))

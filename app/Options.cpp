@@ -65,6 +65,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     cli.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
     cli.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
     cli.add_flag("--mute", options.mute, "Play without sound (keeps the saved sound setting)");
+    cli.add_flag("--no-telemetry", options.noTelemetry,
+                 "Write no analytics or attribution reports this run (they never leave this machine)");
     auto* screenshot =
         cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
             ->type_name("FILE")

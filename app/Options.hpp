@@ -19,6 +19,7 @@ struct Options {
     std::filesystem::path contentDir;
     std::optional<std::uint64_t> seed;
     bool mute = false;
+    bool noTelemetry = false;         // write no reports this run (the saved setting is untouched)
     std::filesystem::path screenshot; // empty: play normally; its folder exists
     int frames = 0;                   // frames to run before the screenshot or for the benchmark
     std::filesystem::path script;     // pointer events by frame (for checks under a virtual display)

@@ -75,6 +75,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     app.add_option("--pref", prefTexts, "Set an integer preference before the scene starts (repeatable)")
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false);
+    app.add_flag("--no-telemetry", options.noTelemetry,
+                 "The game sends no analytics or attribution reports (the states list none)");
     auto* script = app.add_option("--script", options.script, "Script file, or - for standard input")
                        ->type_name("FILE")
                        ->check(checkScript)

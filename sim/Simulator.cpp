@@ -128,7 +128,8 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
     Game game({.contentRoot = content->root,
                .prefsFile = dataDir / "prefs.json",
                .seed = options.seed,
-               .prefs = options.prefs},
+               .prefs = options.prefs,
+               .noTelemetry = options.noTelemetry},
               err);
     CommandRunner runner(game, interactive ? "stdin" : options.script, out, err);
     return interactive ? playInteractively(runner, in, err) : playScript(runner, script);

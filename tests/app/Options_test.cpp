@@ -39,7 +39,7 @@ Parsed parse(std::vector<std::string> args) {
 TEST(OptionsTest, ReadsEveryFlag) {
     const Parsed run =
         parse({"--fullscreen", "--size", "720x1280", "--data-dir", "/tmp/d", "--content", "/tmp/c", "--seed",
-               "42", "--mute", "--screenshot", "/tmp/s.png", "--frames", "30"});
+               "42", "--mute", "--screenshot", "/tmp/s.png", "--frames", "30", "--no-telemetry"});
     ASSERT_TRUE(run.parsed.options) << run.err;
     const Options& o = *run.parsed.options;
     EXPECT_TRUE(o.fullscreen);
@@ -48,6 +48,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.contentDir, "/tmp/c");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.noTelemetry);
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
     EXPECT_EQ(o.frames, 30);
 }
@@ -57,6 +58,7 @@ TEST(OptionsTest, DefaultsLeaveTheGameToChoose) {
     ASSERT_TRUE(run.parsed.options);
     EXPECT_FALSE(run.parsed.options->size);
     EXPECT_FALSE(run.parsed.options->seed);
+    EXPECT_FALSE(run.parsed.options->noTelemetry);
     EXPECT_EQ(parse({"--screenshot", "x.png"}).parsed.options->frames, defaultScreenshotFrames);
     EXPECT_EQ(parse({"--bench"}).parsed.options->frames, defaultBenchFrames);
 }

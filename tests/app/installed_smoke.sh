@@ -2,8 +2,8 @@
 # Installs the build to a temp prefix (stripped, with the tools), moves the prefix elsewhere and
 # plays the installed game as tests/app/smoke.sh does, started through PATH from an unrelated
 # folder, in a mount namespace where the source tree, the build tree and the configured prefix's
-# content are covered by empty folders: only the moved install can give it its content. The moved
-# simulator has to play a chain there too.
+# content are covered by empty folders: only the moved install can give it its content. The game
+# runs with --no-telemetry and must write no reports; the moved simulator has to play a chain too.
 # Usage: installed_smoke.sh BUILD_DIR SOURCE_DIR CONFIGURED_CONTENT_DIR
 # Exits 77 (skipped) where no mount namespace can be made.
 set -euo pipefail
@@ -75,11 +75,16 @@ checker=$work/tools/vrel-smoke-check
 "$checker" --content "$prefix/share/vrel/content" script "$work/drag.txt"
 status=0
 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x1024x24" \
-    vrel --log-level debug --data-dir "$work/data" --size 540x960 --seed "$seed" --script "$work/drag.txt" \
+    vrel --log-level debug --no-telemetry --data-dir "$work/data" --size 540x960 --seed "$seed" --script "$work/drag.txt" \
     --screenshot "$work/shot.png" --frames "$frames" >"$work/game.log" 2>&1 || status=$?
 grep -v '^ALSA lib' "$work/game.log" | grep -v '\[debug\]' || true
 if [ "$status" -ne 0 ]; then
     echo "FAIL: the installed game exited with status $status"
+    exit 1
+fi
+reports=$(find "$work/data" -name '*.jsonl')
+if [ -n "$reports" ]; then
+    echo "FAIL: the game wrote reports with --no-telemetry: $reports"
     exit 1
 fi
 if ! grep -qF "Content from $prefix/share/vrel/content (installed beside the program)" "$work/game.log"; then

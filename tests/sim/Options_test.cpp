@@ -31,19 +31,21 @@ TEST(Options, DefaultsReadStandardInputWithSeedOne) {
     EXPECT_TRUE(parsed.result.options->dataDir.empty());
     EXPECT_TRUE(parsed.result.options->levelsDir.empty());
     EXPECT_TRUE(parsed.result.options->prefs.empty());
+    EXPECT_FALSE(parsed.result.options->noTelemetry);
 }
 
 TEST(Options, ReadsEveryOptionAndKeepsPrefsInOrder) {
     const std::string here = std::filesystem::current_path().string();
-    const Parsed parsed =
-        parse({"--seed", "42", "--data-dir", "/tmp/somewhere", "--pref", "FinishedOnboarding=1", "--pref",
-               "LEVEL=-3", "--pref", "LEVEL=4", "--levels", here.c_str(), "--script", "play.txt"});
+    const Parsed parsed = parse({"--seed", "42", "--data-dir", "/tmp/somewhere", "--pref",
+                                 "FinishedOnboarding=1", "--pref", "LEVEL=-3", "--pref", "LEVEL=4",
+                                 "--levels", here.c_str(), "--script", "play.txt", "--no-telemetry"});
     ASSERT_TRUE(parsed.result.options) << parsed.err;
     const sim::Options& options = *parsed.result.options;
     EXPECT_EQ(options.seed, 42u);
     EXPECT_EQ(options.dataDir, "/tmp/somewhere");
     EXPECT_EQ(options.levelsDir, here);
     EXPECT_EQ(options.script, "play.txt");
+    EXPECT_TRUE(options.noTelemetry);
     const std::vector<std::pair<std::string, int>> prefs = {
         {"FinishedOnboarding", 1}, {"LEVEL", -3}, {"LEVEL", 4}};
     EXPECT_EQ(options.prefs, prefs);
