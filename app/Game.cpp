@@ -455,12 +455,12 @@ int runGame(int argc, char** argv) {
         return parsed.exitCode;
     const Options& options = *parsed.options;
     spdlog::set_level(options.logLevel);
-    const content::ContentLookup content = content::findContentDir(options.contentDir);
-    if (content.dir.empty()) {
-        std::cerr << "vrel: " << content.error << '\n';
+    const content::ContentLookup found = content::findContentDir(options.contentDir);
+    if (found.dir.empty()) {
+        std::cerr << "vrel: " << found.error << '\n';
         return 1;
     }
-    const fs::path& contentDir = content.dir;
+    const fs::path& contentDir = found.dir;
     if (const auto faults = content::startLevelFaults(engine::Resources(contentDir)); !faults.empty()) {
         for (const std::string& fault : faults)
             std::cerr << "vrel: " << fault << '\n';
