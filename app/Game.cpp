@@ -3,6 +3,7 @@
 #include "app/BackgroundSounds.hpp"
 #include "app/BenchMeter.hpp"
 #include "app/EventMapping.hpp"
+#include "app/FontLookup.hpp"
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
 #include "app/Options.hpp"
@@ -14,8 +15,10 @@
 #include "app/ScriptedInput.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
+#include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
+#include "content/TelemetrySwitch.hpp"
 #include "engine/Runtime.hpp"
 
 #include <SDL.h>
@@ -40,15 +43,6 @@ namespace {
 
 constexpr float fixedStep = 1.0f / 60.0f;
 constexpr auto benchPauseSpan = std::chrono::seconds(3);
-
-fs::path fontBeside(const fs::path& boldFont) {
-    // The regular face sits next to the bold one in every DejaVu install.
-    fs::path regular = boldFont;
-    std::string name = regular.filename().string();
-    if (auto at = name.find("-Bold"); at != std::string::npos)
-        name.erase(at, 5);
-    return regular.replace_filename(name);
-}
 
 class Game final : private PausedGame {
 public:
@@ -125,16 +119,17 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
       sounds_(contentDir_ / "audio" / "clips.json", options.mute, startedAt) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
-    const fs::path boldFont = VREL_FONT_PATH;
+    const FontFaces fonts = findFontFaces();
     renderer_ =
-        std::make_unique<Renderer>(RendererSetup{window_.dialect(), fontBeside(boldFont), boldFont, seed_});
+        std::make_unique<Renderer>(RendererSetup{window_.dialect(), fonts.regular, fonts.bold, seed_});
     runtime_ = std::make_unique<engine::Runtime>(
         engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
     // A second copy stays playable; the first copy's progress is the one that counts.
     if (runtime_->prefs().isLockedElsewhere())
         std::cerr << "vrel: another copy of the game is using " << dataDir_.string()
                   << "; this one plays without saving\n";
-    runtime_->setTelemetry(std::make_shared<engine::JsonLinesTelemetry>(dataDir_));
+    runtime_->setTelemetry(content::chooseTelemetry(runtime_->prefs(), options_.noTelemetry,
+                                                    std::make_shared<engine::JsonLinesTelemetry>(dataDir_)));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
     for (const std::string& problem : content::installGame(*runtime_))
@@ -315,7 +310,13 @@ int runGame(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     const Options& options = *parsed.options;
-    const fs::path contentDir = content::findContentDir(argv[0], options.contentDir);
+    spdlog::set_level(options.logLevel);
+    const content::ContentLookup found = content::findContentDir(options.contentDir);
+    if (found.dir.empty()) {
+        std::cerr << "vrel: " << found.error << '\n';
+        return 1;
+    }
+    const fs::path& contentDir = found.dir;
     if (const auto faults = content::startLevelFaults(engine::Resources(contentDir)); !faults.empty()) {
         for (const std::string& fault : faults)
             std::cerr << "vrel: " << fault << '\n';

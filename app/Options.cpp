@@ -1,10 +1,12 @@
 #include "app/Options.hpp"
 
 #include "app/WindowState.hpp"
+#include "engine/LogLevel.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -27,6 +29,26 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     return size;
 }
 
+std::string checkScriptFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return "no such file: " + path;
+    if (std::filesystem::is_directory(path, ec))
+        return "a folder, not a file: " + path;
+    return {};
+}
+
+// The picture goes where it is asked to, into a folder that is there: the game makes no folders.
+std::string checkScreenshotFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "a folder, not a file: " + path;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return "no such folder: " + folder.string();
+    return {};
+}
+
 } // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -43,9 +65,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     cli.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
     cli.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
     cli.add_flag("--mute", options.mute, "Play without sound (keeps the saved sound setting)");
+    cli.add_flag("--no-telemetry", options.noTelemetry,
+                 "Write no analytics or attribution reports this run (they never leave this machine)");
     auto* screenshot =
         cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            ->check(checkScreenshotFile);
     auto* bench =
         cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
     bench->excludes(screenshot);
@@ -53,10 +78,16 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "Frames to run (at a fixed 1/60 s) for --screenshot or --bench")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));
-    cli.add_option("--script", options.script, "Pointer events by frame, for checks")
+    cli.add_option("--script", options.script,
+                   "Input script: pointer events by frame, one a line (FRAME press|move|release X Y, "
+                   "X and Y from 0 to 1), for checks")
         ->type_name("FILE")
-        ->check(CLI::ExistingFile)
-        ->group("");
+        ->check(checkScriptFile);
+    std::string logLevel;
+    auto* logLevelOption = cli.add_option("--log-level", logLevel,
+                                          std::string("How much to log: ") + engine::logLevelNames +
+                                              " (default info; wins over $" + engine::logLevelVariable + ")")
+                               ->type_name("LEVEL");
 
     try {
         cli.parse(argc, argv);
@@ -77,6 +108,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         }
         if (options.frames > 0 && options.screenshot.empty() && !options.bench)
             throw CLI::ValidationError("--frames", "only counts with --screenshot or --bench");
+        const engine::LogLevelChoice level =
+            engine::chooseLogLevel(logLevelOption->count() ? std::optional(logLevel) : std::nullopt,
+                                   std::getenv(engine::logLevelVariable));
+        if (!level.error.empty())
+            throw CLI::ValidationError(level.error);
+        options.logLevel = level.level;
     } catch (const CLI::CallForHelp& e) {
         return {std::nullopt, cli.exit(e, out, err)};
     } catch (const CLI::CallForVersion& e) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <glm/glm.hpp>
+#include <spdlog/common.h>
 
 namespace app {
 
@@ -18,10 +19,12 @@ struct Options {
     std::filesystem::path contentDir;
     std::optional<std::uint64_t> seed;
     bool mute = false;
-    std::filesystem::path screenshot; // empty: play normally
+    bool noTelemetry = false;         // write no reports this run (the saved setting is untouched)
+    std::filesystem::path screenshot; // empty: play normally; its folder exists
     int frames = 0;                   // frames to run before the screenshot or for the benchmark
     std::filesystem::path script;     // pointer events by frame (for checks under a virtual display)
     bool bench = false;
+    spdlog::level::level_enum logLevel = spdlog::level::info; // --log-level, else $SPDLOG_LEVEL
 };
 
 struct ParsedOptions {
@@ -33,7 +36,8 @@ inline constexpr int badUsageExitCode = 2;
 inline constexpr int defaultScreenshotFrames = 120;
 inline constexpr int defaultBenchFrames = 600;
 
-// Help and version go to `out`, a bad flag's message (with a pointer to --help) to `err`.
+// Help and version go to `out`, a bad flag's message (with a pointer to --help) to `err`. Reads
+// $SPDLOG_LEVEL when --log-level is not given.
 ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 } // namespace app

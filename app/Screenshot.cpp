@@ -34,9 +34,6 @@ bool writeScreenshot(const std::filesystem::path& file, glm::ivec2 size, std::st
         problem = std::string("could not wrap the screenshot: ") + SDL_GetError();
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
     const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
     if (!ok)
         problem = "could not write " + file.string() + ": " + IMG_GetError();

@@ -2,6 +2,7 @@
 // it under a display; under Xvfb with Mesa's software GL for the reference numbers). Reported:
 // CPU per frame of the whole process (every thread, the GL driver's included), and the heap
 // allocations per frame made while drawing, which steady play must keep at zero.
+#include "app/FontLookup.hpp"
 #include "app/Letterbox.hpp"
 #include "app/Renderer.hpp"
 #include "app/Window.hpp"
@@ -55,10 +56,8 @@ void DrawnFrame(benchmark::State& state) {
     }
     {
         app::Window window({540, 960, false});
-        const std::filesystem::path bold = VREL_FONT_PATH;
-        std::filesystem::path regular = bold;
-        regular.replace_filename("DejaVuSans.ttf");
-        app::Renderer renderer({window.dialect(), regular, bold, 1});
+        const app::FontFaces fonts = app::findFontFaces();
+        app::Renderer renderer({window.dialect(), fonts.regular, fonts.bold, 1});
         const auto dir = std::filesystem::temp_directory_path() / "vrel-frontend-bench";
         std::filesystem::remove_all(dir);
         engine::Runtime rt({VREL_SOURCE_CONTENT_DIR, dir / "prefs.json", 1});

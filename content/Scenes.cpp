@@ -13,19 +13,6 @@ namespace content {
 
 namespace fs = std::filesystem;
 
-fs::path findContentDir(const fs::path& executable, const fs::path& override) {
-    if (!override.empty())
-        return override;
-    std::error_code ec;
-    fs::path exeDir = fs::weakly_canonical(executable, ec).parent_path();
-    for (const fs::path& candidate : {exeDir / "content", exeDir.parent_path() / "content",
-                                      exeDir.parent_path() / "share" / "vrel" / "content",
-                                      fs::path(VREL_INSTALL_CONTENT_DIR), fs::path(VREL_SOURCE_CONTENT_DIR)})
-        if (fs::is_regular_file(candidate / "Levels" / "1.txt", ec))
-            return candidate;
-    return fs::path(VREL_SOURCE_CONTENT_DIR);
-}
-
 std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
                                         const engine::Resources& resources) {
     std::vector<fs::path> files;

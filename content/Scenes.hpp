@@ -20,8 +20,4 @@ std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
 // Returns the problems found in the content; an empty list means all is well.
 std::vector<std::string> installGame(engine::Runtime& runtime);
 
-// The content folder: the override if given, else beside the executable (build tree or install).
-std::filesystem::path findContentDir(const std::filesystem::path& executable,
-                                     const std::filesystem::path& override);
-
 } // namespace content

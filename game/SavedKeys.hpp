@@ -26,8 +26,10 @@ inline constexpr SavedKey soundFx{"SettingsSoundFx", 1, 0, 1};
 inline constexpr SavedKey vibrations{"SettingsVibrations", 1, 0, 1};
 inline constexpr SavedKey alreadyRated{"AlreadyRated", 0, 0, 1};
 inline constexpr SavedKey finishedOnboarding{"FinishedOnboarding", 0, 0, 1};
+// 0: the analytics and attribution reports are not written (they never leave the machine anyway).
+inline constexpr SavedKey telemetry{"Telemetry", 1, 0, 1};
 
-inline constexpr std::array all{level,   levelID,    attempts,     coins,
-                                soundFx, vibrations, alreadyRated, finishedOnboarding};
+inline constexpr std::array all{level,      levelID,      attempts,           coins,    soundFx,
+                                vibrations, alreadyRated, finishedOnboarding, telemetry};
 
 } // namespace savedkeys

@@ -1,6 +1,7 @@
 #include "sim/Game.hpp"
 
 #include "content/Scenes.hpp"
+#include "content/TelemetrySwitch.hpp"
 #include "engine/Animation.hpp"
 
 #include <ostream>
@@ -10,7 +11,6 @@ namespace sim {
 Game::Game(const Setup& setup, std::ostream& err)
     : runtime_(engine::Runtime::Config{setup.contentRoot, setup.prefsFile, setup.seed}) {
     runtime_.setHaptics(haptics_);
-    runtime_.setTelemetry(telemetry_);
     runtime_.setUrlOpener(urls_);
     runtime_.audio().setRecording(true);
     runtime_.animations().setRecording(true);
@@ -22,6 +22,8 @@ Game::Game(const Setup& setup, std::ostream& err)
     // Saved by the scene load below.
     for (const auto& [key, value] : setup.prefs)
         runtime_.prefs().setInt(key, value);
+    // Recorded for the states unless switched off as in the game, by the flag or the preference.
+    runtime_.setTelemetry(content::chooseTelemetry(runtime_.prefs(), setup.noTelemetry, telemetry_));
     runtime_.input().screenSize = {540, 960};
     runtime_.loadSceneNow(content::runnerScene);
 }

@@ -23,6 +23,7 @@ public:
         std::filesystem::path prefsFile;
         std::uint64_t seed = 1;
         std::vector<std::pair<std::string, int>> prefs; // written before the scene starts
+        bool noTelemetry = false;                       // the reports go nowhere, as the game's own do
     };
 
     // Content problems are written to `err`; the game starts anyway, as the front-end does.

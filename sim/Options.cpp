@@ -1,8 +1,11 @@
 #include "sim/Options.hpp"
 
+#include "engine/LogLevel.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 
@@ -72,6 +75,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     app.add_option("--pref", prefTexts, "Set an integer preference before the scene starts (repeatable)")
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false);
+    app.add_flag("--no-telemetry", options.noTelemetry,
+                 "The game sends no analytics or attribution reports (the states list none)");
     auto* script = app.add_option("--script", options.script, "Script file, or - for standard input")
                        ->type_name("FILE")
                        ->check(checkScript)
@@ -89,6 +94,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory)
         ->excludes(script);
+    std::string logLevel;
+    auto* logLevelOption =
+        app.add_option("--log-level", logLevel,
+                       std::string("How much the engine logs on standard error: ") + engine::logLevelNames +
+                           " (default info; wins over $" + engine::logLevelVariable + ")")
+            ->type_name("LEVEL");
 
     try {
         app.parse(argc, argv);
@@ -104,6 +115,14 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         }
         options.prefs.push_back(std::move(*parsed.setting));
     }
+    const engine::LogLevelChoice level =
+        engine::chooseLogLevel(logLevelOption->count() ? std::optional(logLevel) : std::nullopt,
+                               std::getenv(engine::logLevelVariable));
+    if (!level.error.empty()) {
+        err << "vrel-sim: " << level.error << '\n';
+        return {std::nullopt, exitBadArguments};
+    }
+    options.logLevel = level.level;
     return {std::move(options), 0};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <spdlog/common.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -21,10 +23,13 @@ struct Options {
     std::filesystem::path checkLevels;              // set: check this level folder and start nothing
     std::filesystem::path checkContent;             // set: check this content folder and start nothing
     std::vector<std::pair<std::string, int>> prefs; // set before the scene starts, in order
+    bool noTelemetry = false;                       // the game sends no reports (none in the states)
+    spdlog::level::level_enum logLevel = spdlog::level::info; // --log-level, else $SPDLOG_LEVEL
 };
 
 // Either options to run with, or the exit code to leave with (0 after --help or --version, 2 after
-// a bad argument, with the message already written).
+// a bad argument, with the message already written). Reads $SPDLOG_LEVEL when --log-level is not
+// given.
 struct ParsedOptions {
     std::optional<Options> options;
     int exitCode = 0;

@@ -1,7 +1,7 @@
 #include "sim/Simulator.hpp"
 
+#include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
-#include "content/Scenes.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Resources.hpp"
 #include "sim/CommandRunner.hpp"
@@ -11,9 +11,12 @@
 #include "sim/Options.hpp"
 #include "sim/Script.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -59,8 +62,13 @@ struct ContentRoot {
     std::unique_ptr<LevelsOverlay> overlay;
 };
 
-std::optional<ContentRoot> prepareContent(const Options& options, const char* executable, std::ostream& err) {
-    ContentRoot content{content::findContentDir(executable, options.contentDir), nullptr};
+std::optional<ContentRoot> prepareContent(const Options& options, std::ostream& err) {
+    content::ContentLookup found = content::findContentDir(options.contentDir);
+    if (found.dir.empty()) {
+        err << "vrel-sim: " << found.error << '\n';
+        return std::nullopt;
+    }
+    ContentRoot content{std::move(found.dir), nullptr};
     if (!options.levelsDir.empty()) {
         try {
             content.overlay = std::make_unique<LevelsOverlay>(content.root, options.levelsDir);
@@ -91,6 +99,7 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
     if (!parsed.options)
         return parsed.exitCode;
     const Options& options = *parsed.options;
+    spdlog::set_level(options.logLevel);
     if (!options.checkContent.empty())
         return checkContent(options.checkContent, out, err);
     if (!options.checkLevels.empty())
@@ -112,14 +121,15 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
             return exitBadArguments;
     }
 
-    const std::optional<ContentRoot> content = prepareContent(options, argc > 0 ? argv[0] : "", err);
+    const std::optional<ContentRoot> content = prepareContent(options, err);
     if (!content)
         return exitCannotRun;
     const std::filesystem::path dataDir = engine::Prefs::dataDirectory(options.dataDir);
     Game game({.contentRoot = content->root,
                .prefsFile = dataDir / "prefs.json",
                .seed = options.seed,
-               .prefs = options.prefs},
+               .prefs = options.prefs,
+               .noTelemetry = options.noTelemetry},
               err);
     CommandRunner runner(game, interactive ? "stdin" : options.script, out, err);
     return interactive ? playInteractively(runner, in, err) : playScript(runner, script);

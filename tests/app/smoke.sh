@@ -28,6 +28,10 @@ if [ ! -s "$work/shot.png" ]; then
     echo "FAIL: the game wrote no screenshot"
     exit 1
 fi
+if [ ! -s "$work/data/analytics.jsonl" ]; then
+    echo "FAIL: the game wrote no analytics report beside its preferences"
+    exit 1
+fi
 if ! "$checker" check "$work/shot.png" "$work/drag.txt" "$frames" "$seed"; then
     keep=${TMPDIR:-/tmp}/vrel-smoke-failed.png
     cp "$work/shot.png" "$keep"

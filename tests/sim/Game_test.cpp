@@ -54,4 +54,26 @@ TEST_F(SimGame, ASecondCopyOnTheFolderSaysSoAndSavesNothing) {
     EXPECT_EQ(firstErr.str(), "");
 }
 
+TEST_F(SimGame, ReportsAreRecordedUnlessTheFlagOrThePreferenceSwitchesThemOff) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, int>> prefs;
+        bool noTelemetry;
+        bool recorded;
+    } cases[] = {
+        {"by default", {}, false, true},
+        {"--no-telemetry", {}, true, false},
+        {"Telemetry=0", {{"Telemetry", 0}}, false, false},
+        {"Telemetry=1", {{"Telemetry", 1}}, false, true},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir own;
+        std::ostringstream err;
+        sim::Game::Setup given{VREL_TEST_CONTENT_DIR, own.path() / "prefs.json", 1, c.prefs, c.noTelemetry};
+        sim::Game game(given, err);
+        game.frame();
+        EXPECT_EQ(!game.telemetry().sent.empty(), c.recorded) << c.name;
+    }
+}
+
 } // namespace

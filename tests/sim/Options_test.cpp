@@ -1,6 +1,9 @@
 #include "sim/Options.hpp"
+#include "tests/support/ScopedVariable.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sstream>
 
@@ -28,19 +31,21 @@ TEST(Options, DefaultsReadStandardInputWithSeedOne) {
     EXPECT_TRUE(parsed.result.options->dataDir.empty());
     EXPECT_TRUE(parsed.result.options->levelsDir.empty());
     EXPECT_TRUE(parsed.result.options->prefs.empty());
+    EXPECT_FALSE(parsed.result.options->noTelemetry);
 }
 
 TEST(Options, ReadsEveryOptionAndKeepsPrefsInOrder) {
     const std::string here = std::filesystem::current_path().string();
-    const Parsed parsed =
-        parse({"--seed", "42", "--data-dir", "/tmp/somewhere", "--pref", "FinishedOnboarding=1", "--pref",
-               "LEVEL=-3", "--pref", "LEVEL=4", "--levels", here.c_str(), "--script", "play.txt"});
+    const Parsed parsed = parse({"--seed", "42", "--data-dir", "/tmp/somewhere", "--pref",
+                                 "FinishedOnboarding=1", "--pref", "LEVEL=-3", "--pref", "LEVEL=4",
+                                 "--levels", here.c_str(), "--script", "play.txt", "--no-telemetry"});
     ASSERT_TRUE(parsed.result.options) << parsed.err;
     const sim::Options& options = *parsed.result.options;
     EXPECT_EQ(options.seed, 42u);
     EXPECT_EQ(options.dataDir, "/tmp/somewhere");
     EXPECT_EQ(options.levelsDir, here);
     EXPECT_EQ(options.script, "play.txt");
+    EXPECT_TRUE(options.noTelemetry);
     const std::vector<std::pair<std::string, int>> prefs = {
         {"FinishedOnboarding", 1}, {"LEVEL", -3}, {"LEVEL", 4}};
     EXPECT_EQ(options.prefs, prefs);
@@ -75,6 +80,7 @@ struct BadArguments {
 class BadOptions : public testing::TestWithParam<BadArguments> {};
 
 TEST_P(BadOptions, ExitWithTwoAndSayWhy) {
+    const testing_support::ScopedVariable logLevel("SPDLOG_LEVEL", nullptr);
     const Parsed parsed = parse(GetParam().args);
     EXPECT_FALSE(parsed.result.options);
     EXPECT_EQ(parsed.result.exitCode, sim::exitBadArguments);
@@ -103,6 +109,39 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--check-levels: Directory does not exist: /no/such/folder"},
                     BadArguments{{"--check-levels", VREL_TEST_CONTENT_DIR "/enemies.json"},
                                  "--check-levels: Directory is actually a file"},
-                    BadArguments{{"--check-levels", VREL_TEST_CONTENT_DIR, "--script", "y"}, "excludes"}));
+                    BadArguments{{"--check-levels", VREL_TEST_CONTENT_DIR, "--script", "y"}, "excludes"},
+                    BadArguments{{"--log-level", "loud"},
+                                 "vrel-sim: --log-level: \"loud\" is not a log level; use trace, debug"},
+                    BadArguments{{"--log-level"}, "--log-level"}));
+
+TEST(Options, TheLogLevelComesFromTheFlagElseTheEnvironment) {
+    using spdlog::level::level_enum;
+    const struct {
+        std::vector<const char*> args;
+        const char* environment;
+        std::optional<level_enum> level; // none: a bad value, exit 2
+    } cases[] = {
+        {{}, nullptr, level_enum::info},
+        {{}, "trace", level_enum::trace},
+        {{"--log-level", "error"}, "trace", level_enum::err},
+        {{"--log-level", "debug"}, "nonsense", level_enum::debug},
+        {{}, "nonsense", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const testing_support::ScopedVariable variable("SPDLOG_LEVEL", c.environment);
+        const Parsed parsed = parse(c.args);
+        const std::string name = std::string(c.args.empty() ? "(no flag)" : c.args.back()) +
+                                 " with SPDLOG_LEVEL " + (c.environment ? c.environment : "unset");
+        if (c.level) {
+            ASSERT_TRUE(parsed.result.options) << name << ": " << parsed.err;
+            EXPECT_EQ(parsed.result.options->logLevel, *c.level) << name;
+        } else {
+            EXPECT_FALSE(parsed.result.options) << name;
+            EXPECT_EQ(parsed.result.exitCode, sim::exitBadArguments) << name;
+            EXPECT_NE(parsed.err.find("SPDLOG_LEVEL: \"nonsense\" is not a log level"), std::string::npos)
+                << name << ": " << parsed.err;
+        }
+    }
+}
 
 } // namespace

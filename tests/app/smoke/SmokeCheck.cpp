@@ -1,11 +1,13 @@
-// Companion of tests/app/smoke.sh. "script FILE" writes a pointer script that links the four
-// blocks of the bottom row of level 1 (placed where the board really puts them); "check PNG"
-// replays the same run without drawing and holds the screenshot against it: every visible cell
-// must show its block's colour, the cells of level 1 that the chain leaves alone must still show
-// the blocks the level file puts there, and the runner's half must show a picture, not a blank.
+// Companion of tests/app/smoke.sh and installed_smoke.sh. "script FILE" writes a pointer script
+// that links the four blocks of the bottom row of level 1 (placed where the board really puts
+// them); "check PNG" replays the same run without drawing and holds the screenshot against it:
+// every visible cell must show its block's colour, the cells of level 1 that the chain leaves
+// alone must still show the blocks the level file puts there, and the runner's half must show a
+// picture, not a blank.
 #include "app/InputScript.hpp"
 #include "app/ScriptedInput.hpp"
 #include "board/GridController.hpp"
+#include "content/ContentDir.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Runtime.hpp"
@@ -27,6 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The content the game ran on: --content DIR, else the one the lookup finds for this program.
+fs::path contentDir;
+
 constexpr glm::vec2 screen{540, 960};
 constexpr float step = 1.0f / 60.0f;
 constexpr long settleFrames = 60; // the board is built and at rest
@@ -40,8 +45,8 @@ struct Replay {
         dir = fs::temp_directory_path() / ("vrel-smoke-check-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         std::ofstream(dir / "prefs.json") << "{\"FinishedOnboarding\": 1}\n";
-        runtime = std::make_unique<engine::Runtime>(
-            engine::Runtime::Config{content::findContentDir("", ""), dir / "prefs.json", seed});
+        runtime =
+            std::make_unique<engine::Runtime>(engine::Runtime::Config{contentDir, dir / "prefs.json", seed});
         content::installGame(*runtime);
         runtime->loadSceneNow(content::runnerScene);
         runtime->input().screenSize = screen;
@@ -211,7 +216,7 @@ const char* name(Block::Type kind) {
 
 // Level 1's kinds by cell, from the level file itself (its grid lines run top row first).
 std::map<std::pair<int, int>, Block::Type> levelOne() {
-    std::ifstream in(content::findContentDir("", "") / "Levels" / "1.txt");
+    std::ifstream in(contentDir / "Levels" / "1.txt");
     std::vector<std::vector<int>> lines;
     std::string line;
     while (std::getline(in, line)) {
@@ -328,12 +333,21 @@ int check(const fs::path& png, const fs::path& scriptFile, long frames, std::uin
 
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
+        std::vector<std::string> args(argv + 1, argv + argc);
+        if (args.size() >= 2 && args[0] == "--content") {
+            contentDir = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        }
+        const content::ContentLookup found = content::findContentDir(contentDir);
+        if (found.dir.empty())
+            throw std::runtime_error(found.error);
+        contentDir = found.dir;
         if (args.size() == 2 && args[0] == "script")
             return writeScript(args[1]);
         if (args.size() == 5 && args[0] == "check")
             return check(args[1], args[2], std::stol(args[3]), std::stoull(args[4]));
-        std::fprintf(stderr, "usage: vrel-smoke-check script FILE | check PNG SCRIPT FRAMES SEED\n");
+        std::fprintf(stderr,
+                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED\n");
         return 2;
     } catch (const std::exception& e) {
         std::printf("FAIL: %s\n", e.what());
