@@ -11,7 +11,7 @@
 
 namespace {
 
-using blockkinds::Gain;
+using Gain = BlockKind::Gain;
 using blockkinds::Row;
 
 TEST(BlockKinds, EveryKindHasItsRowAtItsValueAndNoOtherValueHasOne) {
@@ -85,7 +85,7 @@ TEST(BlockKinds, EveryKindDrawnAtRandomHasItsOwnFaceIconColourAndReward) {
         EXPECT_TRUE(faces.insert(row.face).second && !row.face.empty());
         EXPECT_TRUE(icons.insert(row.icon).second && !row.icon.empty());
         EXPECT_TRUE(colours.insert(row.colorKey).second && !row.colorKey.empty());
-        EXPECT_NE(row.gives, Gain::Nothing);
+        EXPECT_NE(BlockKind::giftOf(row.kind).gives, Gain::Nothing);
     }
     EXPECT_EQ(weights.size(), 4u) << "Fist, FistDown, Kick and Heart come up at random";
 }
