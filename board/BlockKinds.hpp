@@ -14,8 +14,6 @@
 // content/README.md tells how a kind is added.
 namespace blockkinds {
 
-using Gain = BlockKind::Gain;
-
 // A weight per kind, at the kinds' values; only the kinds drawn at random have one that counts.
 using KindWeights = std::array<int, BlockKind::kindCount>;
 
