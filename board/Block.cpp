@@ -1,5 +1,6 @@
 #include "board/Block.hpp"
 
+#include "board/BlockKinds.hpp"
 #include "board/GridController.hpp"
 #include "board/Tile.hpp"
 #include "engine/Animation.hpp"
@@ -45,8 +46,10 @@ Tile* tileHit(engine::Runtime& runtime, engine::Vec3 origin, engine::Vec3 direct
 } // namespace
 
 void Block::remapRefs(const engine::CloneMap& map) {
-    for (auto* part : {&fist, &fistDown, &heart, &kick, &bonus, &glowEffect, &outlineEffect,
-                       &outlineEffectCircle, &boomEffect, &selectedIcon, &selectedFrame})
+    for (engine::Ref<engine::Object>& face : faces)
+        map.remap(face);
+    for (auto* part :
+         {&glowEffect, &outlineEffect, &outlineEffectCircle, &boomEffect, &selectedIcon, &selectedFrame})
         map.remap(*part);
     map.remap(animator);
     map.remap(bonusValueText);
@@ -56,12 +59,11 @@ void Block::remapRefs(const engine::CloneMap& map) {
 Block::Type Block::weightedRandomType() {
     const GridController& board = *GridController::Instance;
     weightedTypes.clear();
-    for (auto [kind, weight] : {std::pair{Fist, board.weightFist}, std::pair{FistDown, board.weightFistDown},
-                                std::pair{Kick, board.weightKick}, std::pair{Heart, board.weightHeart}})
-        for (int i = 0; i < weight; ++i)
+    for (const Type kind : blockkinds::drawnKinds())
+        for (int i = 0; i < board.weight(kind); ++i)
             weightedTypes.push_back(kind);
     if (weightedTypes.empty())
-        throw engine::SetupError("no block kind can be drawn: all four kind weights are below 1");
+        throw engine::SetupError("no block kind can be drawn: every kind weight is below 1");
     return weightedTypes[runtime().random().range(0, static_cast<int>(weightedTypes.size()))];
 }
 
@@ -69,37 +71,25 @@ void Block::SetShape(Type choosenType, int value) {
     if (choosenType == Random)
         choosenType = weightedRandomType();
     type = choosenType;
-    for (auto* face : {&fist, &heart, &fistDown, &kick})
-        (*face)->setActive(false);
-    const engine::Ref<engine::Object>* face = nullptr;
-    switch (type) {
-    case Fist:
-        face = &fist;
-        break;
-    case FistDown:
-        face = &fistDown;
-        break;
-    case Heart:
-        face = &heart;
-        break;
-    case Kick:
-        face = &kick;
-        break;
-    case Bonus:
-        bonus->setActive(true);
-        selectedIcon = &childOf(bonus, "Icon");
-        selectedCanvasGroup = bonus->getInChildren<engine::CanvasGroup>(true);
+    // The ordinary faces only: a block is shaped once, and the template leaves the bonus face hidden.
+    for (const blockkinds::Row& row : blockkinds::all())
+        if (row.kind != Bonus && !row.face.empty())
+            face(row.kind)->setActive(false);
+    if (!blockkinds::find(type) || blockkinds::find(type)->face.empty())
+        throw std::out_of_range("SetShape: " + std::to_string(static_cast<int>(type)) +
+                                " is not a block kind");
+    const engine::Ref<engine::Object>& shown = face(type);
+    shown->setActive(true);
+    if (type == Bonus) {
+        selectedIcon = &childOf(shown, "Icon");
+        selectedCanvasGroup = shown->getInChildren<engine::CanvasGroup>(true);
         glowEffect->setActive(true);
         bonusValue = static_cast<float>(value);
         bonusValueText->text = std::to_string(value) + "x";
         return;
-    default:
-        throw std::out_of_range("SetShape: " + std::to_string(static_cast<int>(type)) +
-                                " is not a block kind");
     }
-    (*face)->setActive(true);
-    selectedIcon = &childOf(*face, "Icon");
-    selectedFrame = &childOf(*face, "Frame");
+    selectedIcon = &childOf(shown, "Icon");
+    selectedFrame = &childOf(shown, "Frame");
 }
 
 engine::SpriteRenderer& Block::spriteOf(const engine::Ref<engine::Object>& part) const {
@@ -110,7 +100,7 @@ engine::SpriteRenderer& Block::spriteOf(const engine::Ref<engine::Object>& part)
 }
 
 engine::Object& Block::bonusIcon() const {
-    return childOf(bonus, "Icon/Icon");
+    return childOf(face(Bonus), "Icon/Icon");
 }
 
 void Block::setBonusIconAnimation(bool running) const {
@@ -159,8 +149,9 @@ void Block::ResetGreyOut() {
 }
 
 void Block::Explode() {
-    for (auto* face : {&fist, &heart, &fistDown, &kick, &bonus})
-        (*face)->setActive(false);
+    for (const engine::Ref<engine::Object>& face : faces)
+        if (face)
+            face->setActive(false);
     glowEffect->setActive(false);
     boomEffect->setActive(true);
     isDestroyed = true;

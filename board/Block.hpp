@@ -6,6 +6,8 @@
 #include "engine/Render.hpp"
 #include "engine/Ui.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +29,9 @@ public:
     float timeElapsed = 0;
     float timeWhileInPlace = 0;
     float bonusValue = 0;
-    engine::Ref<engine::Object> fist, fistDown, heart, kick, bonus;
+    // The face of each kind, at the kind's value, as its row in board/BlockKinds.cpp names it;
+    // null for a kind without one.
+    std::array<engine::Ref<engine::Object>, kindCount> faces;
     engine::Ref<engine::Object> glowEffect;
     engine::Ref<engine::Object> outlineEffect, outlineEffectCircle;
     engine::Ref<engine::Object> boomEffect;
@@ -48,6 +52,20 @@ public:
     Block(const Block&) = default;
     std::unique_ptr<engine::Component> clone() const override { return std::make_unique<Block>(*this); }
     void remapRefs(const engine::CloneMap& map) override;
+
+    engine::Ref<engine::Object>& face(Type kind) { return faces[static_cast<std::size_t>(kind)]; }
+    const engine::Ref<engine::Object>& face(Type kind) const { return faces[static_cast<std::size_t>(kind)]; }
+    // The faces by name, for code that means one kind.
+    engine::Ref<engine::Object>& fist() { return face(Fist); }
+    const engine::Ref<engine::Object>& fist() const { return face(Fist); }
+    engine::Ref<engine::Object>& fistDown() { return face(FistDown); }
+    const engine::Ref<engine::Object>& fistDown() const { return face(FistDown); }
+    engine::Ref<engine::Object>& heart() { return face(Heart); }
+    const engine::Ref<engine::Object>& heart() const { return face(Heart); }
+    engine::Ref<engine::Object>& kick() { return face(Kick); }
+    const engine::Ref<engine::Object>& kick() const { return face(Kick); }
+    engine::Ref<engine::Object>& bonus() { return face(Bonus); }
+    const engine::Ref<engine::Object>& bonus() const { return face(Bonus); }
 
     void SetShape(Type choosenType, int bonusValue);
     void MarkAsSelected();

@@ -3,17 +3,19 @@
 #include "board/BlockKind.hpp"
 #include "engine/Math.hpp"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
 
 // Every fact the game keeps of a block kind, one row per kind: the level cell codes that place it,
 // the face and icon that show it, its chain colour, its weight among random blocks, what a chain
-// of it gives the fighter and its name in reports. content/README.md tells how a kind is added.
+// of it gives the fighter (beside its value in board/BlockKind.hpp) and its name in reports.
+// content/README.md tells how a kind is added.
 namespace blockkinds {
 
-// What a collected chain of the kind gives the fighter; its pieces fly to that mark of the board.
-enum class Gain { Nothing, Blows, Health };
+// A weight per kind, at the kinds' values; only the kinds drawn at random have one that counts.
+using KindWeights = std::array<int, BlockKind::kindCount>;
 
 // A level cell code that places a block of the kind, with the multiplier it carries (only a bonus
 // block reads it; the board hands every other block 2).
@@ -31,7 +33,7 @@ struct Row {
     std::string_view colorKey;       // its chain colour in GridController::dictColors; empty: none
     engine::Color chainColor;        // that colour
     std::string_view weightKey;      // its weight's field in the tuning files; empty: never drawn
-    Gain gives;
+    int drawOrder;                   // its place among the kinds drawn at random; -1: never drawn
 };
 
 // In the order of the kinds' values, so that a kind's row is at its value.
@@ -46,5 +48,10 @@ struct Placed {
     int bonusValue;
 };
 std::optional<Placed> placedBy(int code);
+
+// The kinds drawn at random, in the order the draw lists them: every seeded run depends on it.
+std::span<const BlockKind::Type> drawnKinds();
+// Every kind drawn at random weighs 1, the others nothing.
+KindWeights startingWeights();
 
 } // namespace blockkinds

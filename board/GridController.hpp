@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/Block.hpp"
+#include "board/BlockKinds.hpp"
 #include "board/BreakableBlock.hpp"
 #include "board/LevelFile.hpp"
 #include "board/Tile.hpp"
@@ -8,6 +9,7 @@
 #include "engine/Render.hpp"
 #include "engine/Runtime.hpp"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,7 +22,19 @@ class GridController : public engine::Component {
 public:
     inline static engine::Ref<GridController> Instance;
 
-    int weightFist = 1, weightFistDown = 1, weightKick = 1, weightHeart = 1;
+    // The weight of each kind among random blocks, at the kind's value.
+    blockkinds::KindWeights weights = blockkinds::startingWeights();
+    int& weight(Block::Type kind) { return weights[static_cast<std::size_t>(kind)]; }
+    int weight(Block::Type kind) const { return weights[static_cast<std::size_t>(kind)]; }
+    // The weights by name, for code that means one kind.
+    int& weightFist() { return weight(Block::Fist); }
+    int weightFist() const { return weight(Block::Fist); }
+    int& weightFistDown() { return weight(Block::FistDown); }
+    int weightFistDown() const { return weight(Block::FistDown); }
+    int& weightKick() { return weight(Block::Kick); }
+    int weightKick() const { return weight(Block::Kick); }
+    int& weightHeart() { return weight(Block::Heart); }
+    int weightHeart() const { return weight(Block::Heart); }
     engine::Ref<engine::Polyline> polyline;
     std::vector<engine::Color> polylineColors2;
     float detectionDistance = 1.5f;

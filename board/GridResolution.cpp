@@ -104,11 +104,10 @@ engine::Routine GridController::HandleFingerRelease() {
         startRoutine(CheckNearbyBreakable(&block));
         block.Explode();
         // The block's own kind decides, not the chain's: a bonus block in the chain does not fly.
-        const blockkinds::Row* blockKind = blockkinds::find(block.type);
-        const blockkinds::Gain gain = blockKind ? blockKind->gives : blockkinds::Gain::Nothing;
-        if (gain == blockkinds::Gain::Health)
+        const Block::Gain gain = Block::giftOf(block.type).gives;
+        if (gain == Block::Gain::Health)
             startRoutine(AnimateCollectResource(&block.object(), collectToHealth, static_cast<int>(i)));
-        else if (gain == blockkinds::Gain::Blows)
+        else if (gain == Block::Gain::Blows)
             startRoutine(AnimateCollectResource(&block.object(), collectToAttack, static_cast<int>(i)));
     }
     polyline->clear();

@@ -77,10 +77,7 @@ void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
 
     GridController& grid = boardNode(rt, "GridController", &board).add<GridController>();
     grid.gridAnimator = &board.add<engine::Animator>("Board");
-    grid.weightFist = tuning.weightFist;
-    grid.weightFistDown = tuning.weightFistDown;
-    grid.weightKick = tuning.weightKick;
-    grid.weightHeart = tuning.weightHeart;
+    grid.weights = tuning.weights;
     grid.detectionDistance = tuning.detectionDistance;
     grid.polylineColors2 = tuning.lineColors;
     auto& line = boardNode(rt, "Polyline", &board).add<engine::Polyline>();
@@ -91,9 +88,7 @@ void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
     grid.blocksContainer = &boardNode(rt, "Blocks", &board);
     grid.blockersContainer = &boardNode(rt, "Blockers", &board);
     grid.breakableContainer = &boardNode(rt, "Breakables", &board);
-    const KindColors colors{grid.dictColors.at("BLUE"), grid.dictColors.at("YELLOW"),
-                            grid.dictColors.at("RED"), grid.dictColors.at("GREEN")};
-    grid.blockTemplate = blockTemplate(tuning, colors);
+    grid.blockTemplate = blockTemplate(tuning);
     grid.blockerTemplate = blockerTemplate(tuning);
     grid.breakableBlockTemplate = coverTemplate(tuning);
     grid.collectToAttack = &marker(rt, "CollectToAttack", board, tuning.collectToAttack);

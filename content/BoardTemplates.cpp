@@ -33,16 +33,15 @@ const blockkinds::Row& kindRow(Block::Type kind) {
     return *blockkinds::find(kind);
 }
 
-// The face and icon of an ordinary kind, as its row names them.
-engine::Object& face(engine::Runtime& rt, Block::Type kind, engine::Object& block, engine::Color frameColor,
+// The face and icon of an ordinary kind, as its row names them, framed in its chain colour.
+engine::Object& face(engine::Runtime& rt, const blockkinds::Row& row, engine::Object& block,
                      const BoardTuning& tuning) {
-    engine::Object& root = boardNode(rt, std::string(kindRow(kind).face), &block);
+    engine::Object& root = boardNode(rt, std::string(row.face), &block);
     root.setActive(false);
     engine::Object& iconNode = boardNode(rt, "Icon", &root);
     iconNode.transform.localScale = engine::Vec3(restingIconScale);
-    boardSprite(iconNode, std::string(kindRow(kind).icon), tuning.iconSize, engine::Color::white(),
-                IconOrder);
-    boardSprite(boardNode(rt, "Frame", &root), "block.frame", tuning.frameSize, frameColor, FrameOrder);
+    boardSprite(iconNode, std::string(row.icon), tuning.iconSize, engine::Color::white(), IconOrder);
+    boardSprite(boardNode(rt, "Frame", &root), "block.frame", tuning.frameSize, row.chainColor, FrameOrder);
     return root;
 }
 
@@ -99,17 +98,17 @@ engine::SpriteRenderer& boardSprite(engine::Object& object, std::string sprite, 
     return renderer;
 }
 
-engine::Template blockTemplate(const BoardTuning& tuning, const KindColors& colors) {
-    return {"Block", [tuning, colors](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+engine::Template blockTemplate(const BoardTuning& tuning) {
+    return {"Block", [tuning](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
                 engine::Object& root = boardNode(rt, "Block", parent);
                 Block& block = root.add<Block>();
                 block.layerMask = 1u << CellLayer;
                 block.animator = &root.add<engine::Animator>("Block");
-                block.fist = &face(rt, Block::Fist, root, colors.fist, tuning);
-                block.fistDown = &face(rt, Block::FistDown, root, colors.fistDown, tuning);
-                block.heart = &face(rt, Block::Heart, root, colors.heart, tuning);
-                block.kick = &face(rt, Block::Kick, root, colors.kick, tuning);
-                block.bonus = &bonusFace(rt, root, tuning, block);
+                for (const blockkinds::Row& row : blockkinds::all())
+                    if (row.kind == Block::Bonus)
+                        block.face(row.kind) = &bonusFace(rt, root, tuning, block);
+                    else if (!row.face.empty())
+                        block.face(row.kind) = &face(rt, row, root, tuning);
                 block.glowEffect = &effect(rt, "Glow", root, "block.glow", tuning.glowSize,
                                            engine::Color::white(), GlowOrder);
                 block.outlineEffect = &effect(rt, "Outline", root, "block.outline", tuning.outlineSize,

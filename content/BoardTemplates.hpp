@@ -6,14 +6,10 @@
 
 namespace content {
 
-// The chain colours of the four ordinary kinds, which also tint their block frames.
-struct KindColors {
-    engine::Color fist, fistDown, heart, kick;
-};
-
-// A block: the five faces (children "Icon" and "Frame"; the bonus face with "Icon", "Icon/Icon" and
-// its value label), glow, both outlines, the boom effect and the state machine.
-engine::Template blockTemplate(const BoardTuning& tuning, const KindColors& colors);
+// A block: a face per kind that has one, as its row in board/BlockKinds.cpp names it (children
+// "Icon" and "Frame", the frame in the kind's chain colour; the bonus face with "Icon", "Icon/Icon"
+// and its value label), glow, both outlines, the boom effect and the state machine.
+engine::Template blockTemplate(const BoardTuning& tuning);
 engine::Template blockerTemplate(const BoardTuning& tuning);
 // A cover: "Canvas/Image/Cracks", "ParticleEffect" and the states "Crack" and "Destroy".
 engine::Template coverTemplate(const BoardTuning& tuning);

@@ -50,26 +50,23 @@ void readColor(const TuningFields& fields, const json& object, std::string_view 
             out = *value;
 }
 
-std::string_view weightKey(BlockKind::Type kind) {
-    return blockkinds::find(kind)->weightKey;
-}
-
-// Reads the four kind weights of one entry; a level's weights must let at least one kind be drawn.
+// Reads the weights of the kinds drawn at random from one entry, in their draw order; a level's
+// weights must let at least one kind be drawn.
 void readWeights(const TuningFields& fields, const json& entry, std::string_view where, BoardTuning& tuning) {
-    int weights[] = {tuning.weightFist, tuning.weightFistDown, tuning.weightKick, tuning.weightHeart};
-    const std::string_view names[] = {weightKey(BlockKind::Fist), weightKey(BlockKind::FistDown),
-                                      weightKey(BlockKind::Kick), weightKey(BlockKind::Heart)};
-    for (std::size_t i = 0; i < 4; ++i)
-        if (auto value = fields.integer(entry, names[i], ranges::kindWeight, dotted(where, names[i])))
-            weights[i] = *value;
-    if (weights[0] < 1 && weights[1] < 1 && weights[2] < 1 && weights[3] < 1) {
+    blockkinds::KindWeights weights = tuning.weights;
+    bool anyDrawn = false;
+    for (const BlockKind::Type kind : blockkinds::drawnKinds()) {
+        const std::string_view name = blockkinds::find(kind)->weightKey;
+        int& weight = weights[static_cast<std::size_t>(kind)];
+        if (auto value = fields.integer(entry, name, ranges::kindWeight, dotted(where, name)))
+            weight = *value;
+        anyDrawn = anyDrawn || weight >= 1;
+    }
+    if (!anyDrawn) {
         fields.report(where, "at least one weight must be 1 or more; the weights are left as they were");
         return;
     }
-    tuning.weightFist = weights[0];
-    tuning.weightFistDown = weights[1];
-    tuning.weightKick = weights[2];
-    tuning.weightHeart = weights[3];
+    tuning.weights = weights;
 }
 
 void readBoard(const json& doc, std::vector<std::string>& problems, BoardTuning& tuning) {

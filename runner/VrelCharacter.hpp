@@ -93,6 +93,10 @@ protected:
     void awake() override;
     void start() override;
     void update() override;
+
+private:
+    // The attack list a block kind's blows are drawn from; null for a kind whose blows strike nothing.
+    const std::vector<engine::Ref<VrelAttack>>* attackList(BlockKind::Moves moves) const;
 };
 
 } // namespace Vrelmont

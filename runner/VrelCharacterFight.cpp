@@ -88,21 +88,28 @@ void VrelCharacter::StartMoving() {
     thisAnimator->setFloat("MoveSpeed", 1);
 }
 
+const std::vector<engine::Ref<VrelAttack>>* VrelCharacter::attackList(BlockKind::Moves moves) const {
+    switch (moves) {
+    case BlockKind::Moves::Fist:
+        return &fistAttacks;
+    case BlockKind::Moves::Kick:
+        return &kickAttacks;
+    case BlockKind::Moves::Sword:
+        return &swordAttacks;
+    case BlockKind::Moves::None:
+        break;
+    }
+    return nullptr;
+}
+
 void VrelCharacter::AttackEnemy(engine::Ref<VrelEnemy> enemy, BlockKind::Type type, float multiplier) {
     if (!enemy)
         return;
     speedMultiplier = 1;
     dashEffect->stop();
 
-    const std::vector<engine::Ref<VrelAttack>>* moves = nullptr;
-    if (hasWeapon)
-        moves = &weaponAttacks;
-    else if (type == BlockKind::Kick)
-        moves = &kickAttacks;
-    else if (type == BlockKind::FistDown)
-        moves = &swordAttacks;
-    else if (type == BlockKind::Fist)
-        moves = &fistAttacks;
+    const std::vector<engine::Ref<VrelAttack>>* moves =
+        hasWeapon ? &weaponAttacks : attackList(BlockKind::giftOf(type).moves);
 
     if (moves) {
         int n = static_cast<int>(moves->size());

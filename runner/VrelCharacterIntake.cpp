@@ -81,7 +81,7 @@ void VrelCharacter::AddCoins(int value) {
 }
 
 void VrelCharacter::AddStat(BlockKind::Type type, int amount, float multiplier) {
-    if (type == BlockKind::Heart) {
+    if (BlockKind::giftOf(type).gives == BlockKind::Gain::Health) {
         ChangeStat(healthStat, amount * engine::roundHalfEven(multiplier));
         runnergates::showPlayerHealth(static_cast<float>(health), static_cast<float>(healthMax), false);
     } else {
@@ -103,7 +103,7 @@ void VrelCharacter::AddStat(BlockKind::Type type, int amount, float multiplier) 
                 audio->PlaySound(audio->dash);
         }
     }
-    // A Heart chain replaces the remembered kind too, so the next enemy's first blow may strike nothing.
+    // A health chain replaces the remembered kind too, so the next enemy's first blow may strike nothing.
     lastType = type;
     lastMultiplier = multiplier;
 }

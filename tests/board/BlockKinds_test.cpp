@@ -1,8 +1,10 @@
 #include "board/BlockKinds.hpp"
 #include "tests/support/BoardFixture.hpp"
+#include "tests/support/ContentLayer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -11,7 +13,7 @@
 
 namespace {
 
-using blockkinds::Gain;
+using Gain = BlockKind::Gain;
 using blockkinds::Row;
 
 TEST(BlockKinds, EveryKindHasItsRowAtItsValueAndNoOtherValueHasOne) {
@@ -85,7 +87,7 @@ TEST(BlockKinds, EveryKindDrawnAtRandomHasItsOwnFaceIconColourAndReward) {
         EXPECT_TRUE(faces.insert(row.face).second && !row.face.empty());
         EXPECT_TRUE(icons.insert(row.icon).second && !row.icon.empty());
         EXPECT_TRUE(colours.insert(row.colorKey).second && !row.colorKey.empty());
-        EXPECT_NE(row.gives, Gain::Nothing);
+        EXPECT_NE(BlockKind::giftOf(row.kind).gives, Gain::Nothing);
     }
     EXPECT_EQ(weights.size(), 4u) << "Fist, FistDown, Kick and Heart come up at random";
 }
@@ -115,5 +117,69 @@ TEST_F(KindFaces, TheBlockTemplateShowsEveryKindAsItsRowSays) {
                                 [&](const engine::SpriteRenderer* s) { return s->sprite == row.icon; }));
     }
 }
+
+// Every seeded run draws its random blocks from the kinds listed in this order.
+TEST(BlockKinds, TheDrawListsFistFistDownKickHeart) {
+    const std::span<const BlockKind::Type> drawn = blockkinds::drawnKinds();
+    EXPECT_EQ(std::vector<BlockKind::Type>(drawn.begin(), drawn.end()),
+              (std::vector<BlockKind::Type>{BlockKind::Fist, BlockKind::FistDown, BlockKind::Kick,
+                                            BlockKind::Heart}));
+    for (const Row& row : blockkinds::all())
+        EXPECT_EQ(blockkinds::startingWeights()[static_cast<std::size_t>(row.kind)],
+                  row.weightKey.empty() ? 0 : 1)
+            << row.name;
+}
+
+// A block shaped to a kind shows the face its row names and no other kind's, and selects that
+// face's icon: nothing but the row tells the block which face is the kind's.
+TEST_F(KindFaces, AShapedBlockShowsOnlyTheFaceItsRowNames) {
+    writeLevel(1, "SIZE 4/5\n5 5 5 5 5\n5 5 5 5 5\n5 5 5 5 5\n5 5 5 5 5\nSECTIONS 1\n");
+    loadBoardScene();
+    settle();
+    for (const Row& row : blockkinds::all()) {
+        if (row.face.empty())
+            continue;
+        SCOPED_TRACE(std::string(row.name));
+        // A fresh block each time: a block is shaped once.
+        Block& block = *blockAt(static_cast<int>(row.kind) % 5, static_cast<int>(row.kind) / 5);
+        block.SetShape(row.kind, 4);
+        EXPECT_EQ(block.type, row.kind);
+        ASSERT_NE(block.face(row.kind).get(), nullptr);
+        EXPECT_EQ(block.face(row.kind).get(), block.object().find(row.face));
+        EXPECT_TRUE(block.face(row.kind)->activeSelf());
+        EXPECT_EQ(block.selectedIcon.get(), block.object().find(std::string(row.face) + "/Icon"));
+        for (const Row& other : blockkinds::all())
+            if (other.kind != row.kind && !other.face.empty()) {
+                EXPECT_FALSE(block.face(other.kind)->activeSelf()) << other.name;
+            }
+    }
+}
+
+class KindDraw : public testing_support::BoardFixture, public testing::WithParamInterface<BlockKind::Type> {};
+
+// A level whose weights leave only one kind drawable, named by that kind's row, fills with that
+// kind alone: the row's weight key reaches the draw through the tuning and the board.
+TEST_P(KindDraw, ALevelWeighingOneKindAloneFillsWithIt) {
+    const BlockKind::Type kind = GetParam();
+    std::string weights;
+    for (const BlockKind::Type other : blockkinds::drawnKinds())
+        weights += (weights.empty() ? "{\"1\": {\"" : ", \"") +
+                   std::string(blockkinds::find(other)->weightKey) + "\": " + (other == kind ? "1" : "0");
+    weights += "}}";
+    writeLevel(1, "SIZE 4/5\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\nSECTIONS 1\n");
+    testing_support::replaceContentFile(levelsDir().parent_path(), "tuning/level_weights.json", weights);
+    loadBoardScene();
+    settle();
+    for (const BlockKind::Type other : blockkinds::drawnKinds())
+        EXPECT_EQ(board().weight(other), other == kind ? 1 : 0) << blockkinds::find(other)->name;
+    ASSERT_FALSE(board().allBlocks.empty());
+    EXPECT_TRUE(std::all_of(board().allBlocks.begin(), board().allBlocks.end(),
+                            [&](const engine::Ref<Block>& block) { return block->type == kind; }))
+        << picture();
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawnKinds, KindDraw,
+                         testing::ValuesIn(blockkinds::drawnKinds().begin(), blockkinds::drawnKinds().end()),
+                         [](const auto& info) { return std::string(blockkinds::find(info.param)->name); });
 
 } // namespace

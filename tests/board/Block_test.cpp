@@ -48,7 +48,7 @@ TEST_F(BlockFaces, ABonusBlockShowsItsValueAndKeepsItsGlow) {
     EXPECT_EQ(bonus.type, Block::Bonus);
     EXPECT_EQ(bonus.bonusValue, 99);
     EXPECT_EQ(bonus.bonusValueText->text, "99x");
-    EXPECT_TRUE(bonus.bonus->activeSelf());
+    EXPECT_TRUE(bonus.bonus()->activeSelf());
     EXPECT_TRUE(bonus.glowEffect->activeSelf());
     EXPECT_EQ(bonus.selectedIcon.get(), bonus.object().find("Bonus/Icon"));
     EXPECT_NE(bonus.selectedCanvasGroup.get(), nullptr);
@@ -87,7 +87,7 @@ TEST_F(BlockFaces, ExplodeHidesEveryFaceAndShowsTheBoom) {
     Block& bonus = *blockAt(4, 1);
     bonus.Explode();
     EXPECT_TRUE(bonus.isDestroyed);
-    EXPECT_FALSE(bonus.bonus->activeSelf());
+    EXPECT_FALSE(bonus.bonus()->activeSelf());
     EXPECT_FALSE(bonus.glowEffect->activeSelf());
     EXPECT_TRUE(bonus.boomEffect->activeSelf());
     EXPECT_FLOAT_EQ(bonus.boomEffect->get<engine::Animator>()->currentStateLength(), 0.3f);
@@ -110,10 +110,10 @@ class WeightedKind : public BlockFaces, public testing::WithParamInterface<Weigh
 
 TEST_P(WeightedKind, ComesUpInProportionToItsWeight) {
     const WeightCase& c = GetParam();
-    board().weightFist = c.fist;
-    board().weightFistDown = c.fistDown;
-    board().weightKick = c.kick;
-    board().weightHeart = c.heart;
+    board().weightFist() = c.fist;
+    board().weightFistDown() = c.fistDown;
+    board().weightKick() = c.kick;
+    board().weightHeart() = c.heart;
     constexpr int draws = 4000;
     std::map<Block::Type, int> seen;
     for (int i = 0; i < draws; ++i) {
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Weights, WeightedKind,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(BlockFaces, WithEveryWeightBelowOneNoKindCanBeDrawn) {
-    board().weightFist = board().weightFistDown = board().weightKick = board().weightHeart = 0;
+    board().weightFist() = board().weightFistDown() = board().weightKick() = board().weightHeart() = 0;
     EXPECT_THROW(any().SetShape(Block::Random, 2), engine::SetupError);
 }
 

@@ -176,7 +176,7 @@ TEST_F(Resolution, TheChainExplodesAtOnceAndLeavesTheBoardAfterTheBoomOnGameTime
     for (const auto& block : blocks) {
         EXPECT_TRUE(block->isDestroyed);
         EXPECT_TRUE(block->boomEffect->activeSelf());
-        EXPECT_FALSE(block->fist->activeSelf());
+        EXPECT_FALSE(block->fist()->activeSelf());
         EXPECT_EQ(block->tile->block.get(), block.get()) << "still bound to its cell while it explodes";
     }
     EXPECT_TRUE(board().selectedBlocks.empty());

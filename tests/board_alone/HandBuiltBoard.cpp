@@ -46,11 +46,11 @@ engine::Template blockTemplate() {
                 Block& block = root.add<Block>();
                 block.layerMask = 1u << cellLayer;
                 block.animator = &root.add<engine::Animator>("Block");
-                block.fist = &face(rt, "Fist", root);
-                block.fistDown = &face(rt, "FistDown", root);
-                block.heart = &face(rt, "Heart", root);
-                block.kick = &face(rt, "Kick", root);
-                block.bonus = &bonusFace(rt, root, block);
+                block.fist() = &face(rt, "Fist", root);
+                block.fistDown() = &face(rt, "FistDown", root);
+                block.heart() = &face(rt, "Heart", root);
+                block.kick() = &face(rt, "Kick", root);
+                block.bonus() = &bonusFace(rt, root, block);
                 block.glowEffect = &hiddenNode(rt, "Glow", root);
                 block.outlineEffect = &hiddenNode(rt, "Outline", root);
                 block.outlineEffectCircle = &hiddenNode(rt, "OutlineCircle", root);

@@ -53,6 +53,34 @@ TEST_F(CharacterFight, ARememberedHeartStrikesNothingButPays) {
     EXPECT_EQ(f.stats["Attack"], 1);
 }
 
+// A blow of each kind comes from the attack list its gift names, the fist, kick or sword moves; a
+// kind without one strikes nothing.
+TEST_F(CharacterFight, EachKindStrikesFromTheAttackListItsGiftNames) {
+    const std::pair<BlockKind::Type, std::string> cases[] = {
+        {BlockKind::Random, ""}, {BlockKind::Fist, "Punch1"}, {BlockKind::FistDown, "Sword1"},
+        {BlockKind::Heart, ""},  {BlockKind::Kick, "Kick1"},  {BlockKind::Bonus, ""}};
+    for (const auto& [kind, move] : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        restart();
+        VrelCharacter& f = makeFighter({{"Jab", 2}});
+        VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.health = 1000; });
+        step();
+        e.Setup();
+        f.currentEnemy = &e;
+        f.stats["Attack"] = 1;
+        takePlayed();
+        f.AttackEnemy(&e, kind, 1);
+        stepSeconds(1);
+        std::vector<std::string> struck;
+        for (const std::string& entry : takePlayed())
+            if (entry.rfind("Fighter: ", 0) == 0)
+                struck.push_back(entry.substr(9));
+        EXPECT_EQ(struck, move.empty() ? std::vector<std::string>{} : std::vector<std::string>{move});
+        EXPECT_EQ(e.hitsRecieved, move.empty() ? 0 : 1);
+        EXPECT_EQ(f.stats["Attack"], 0) << "every blow is paid";
+    }
+}
+
 TEST_F(CharacterFight, AnArmedFighterUsesWeaponMovesForAnyKindAndDropsAfterEightBlows) {
     VrelCharacter& f = makeFighter();
     VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.health = 1000; });

@@ -106,15 +106,15 @@ engine::Color faceColor(const Block& block) {
     };
     switch (block.type) {
     case Block::Fist:
-        return frameOf(block.fist, "Frame");
+        return frameOf(block.fist(), "Frame");
     case Block::FistDown:
-        return frameOf(block.fistDown, "Frame");
+        return frameOf(block.fistDown(), "Frame");
     case Block::Heart:
-        return frameOf(block.heart, "Frame");
+        return frameOf(block.heart(), "Frame");
     case Block::Kick:
-        return frameOf(block.kick, "Frame");
+        return frameOf(block.kick(), "Frame");
     case Block::Bonus:
-        return frameOf(block.bonus, "Icon");
+        return frameOf(block.bonus(), "Icon");
     case Block::Random:
         break;
     }
