@@ -165,16 +165,19 @@ std::vector<RunResult> playRuns(const std::vector<RunKey>& runs, const fs::path&
     std::vector<RunResult> results(runs.size());
     std::vector<Child> children;
     std::vector<pollfd> waiting;
-    std::size_t next = 0;
+    // Later levels take longest; starting from the end keeps the last of the run from waiting on a
+    // few long runs while the other cores idle.
+    std::size_t started = 0;
     std::cout.flush();
     std::cerr.flush();
-    while (next < runs.size() || !children.empty()) {
-        for (; next < runs.size() && children.size() < static_cast<std::size_t>(jobs); ++next) {
-            if (std::optional<Child> child = start(next, runs[next], contentRoot))
+    while (started < runs.size() || !children.empty()) {
+        for (; started < runs.size() && children.size() < static_cast<std::size_t>(jobs); ++started) {
+            const std::size_t index = runs.size() - 1 - started;
+            if (std::optional<Child> child = start(index, runs[index], contentRoot))
                 children.push_back(std::move(*child));
             else
-                results[next] = {
-                    runs[next], {}, "cannot start a process: " + std::string(std::strerror(errno))};
+                results[index] = {
+                    runs[index], {}, "cannot start a process: " + std::string(std::strerror(errno))};
         }
         waiting.clear();
         for (const Child& child : children)
