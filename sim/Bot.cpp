@@ -44,6 +44,7 @@ Bot::Bot(Game& game, Strategy strategy, std::uint64_t seed, std::ostream& err, P
 RunStats Bot::play() {
     double attemptStart = 0;
     bool mayTap = true;
+    bool mayPoke = true;
     // Counted here: the level controller's own count is reset by the win and raised only when the
     // lose screen comes up, a little after the fatal hit.
     stats_.attempts = 1;
@@ -54,7 +55,8 @@ RunStats Bot::play() {
             const json& fighter = memberOf(state, "fighter");
             if (wholeOr(memberOf(fighter, "health"), 0) > 0) {
                 stats_.end = RunStats::End::Won;
-                stats_.powerLeft = static_cast<int>(wholeOr(memberOf(memberOf(fighter, "stats"), "Attack"), 0));
+                stats_.powerLeft =
+                    static_cast<int>(wholeOr(memberOf(memberOf(fighter, "stats"), "Attack"), 0));
                 break;
             }
             if (stats_.attempts >= limits_.attempts) {
@@ -91,7 +93,11 @@ RunStats Bot::play() {
         }
         const Chain chain = chooseChain(strategy_, board, fighter, random_);
         if (chain.empty()) {
-            // Nothing to link: the board reshuffles itself a little later.
+            // Nothing to link. The board reshuffles itself a while after it comes to rest; a board
+            // that has not moved yet (a level that starts without a chain) is asked to by a tap.
+            if (mayPoke)
+                poke(board);
+            mayPoke = false;
             frames(lookEveryFrames);
             continue;
         }
@@ -99,6 +105,7 @@ RunStats Bot::play() {
         drag(chain);
         ++stats_.chains;
         mayTap = true;
+        mayPoke = true;
     }
     stats_.gameSeconds = now();
     return stats_;
@@ -176,6 +183,15 @@ void Bot::drag(const Chain& chain) {
         run({.kind = i == 0 ? Command::Kind::Press : Command::Kind::Enter, .cells = {cellAt(chain[i])}});
     }
     run({.kind = Command::Kind::Release});
+}
+
+void Bot::poke(const BoardView& board) {
+    for (int cell = 0; cell < static_cast<int>(board.cells.size()); ++cell)
+        if (board.cells[cell].touchable) {
+            run({.kind = Command::Kind::Press, .cells = {cellAt(cell)}});
+            run({.kind = Command::Kind::Release});
+            return;
+        }
 }
 
 void Bot::tap(const std::array<float, 2>& screen) {

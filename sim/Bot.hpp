@@ -61,6 +61,9 @@ private:
     void frames(long count);
     long lookFrames();
     void drag(const Chain& chain);
+    // Presses one block and lets go: a chain of one, which the board cancels and answers by
+    // looking for moves.
+    void poke(const BoardView& board);
     void tap(const std::array<float, 2>& screen);
     double now() const;
 

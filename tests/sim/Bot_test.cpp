@@ -2,6 +2,7 @@
 
 #include "sim/Game.hpp"
 #include "sim/StateJson.hpp"
+#include "tests/support/ContentLayer.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,24 @@ TEST(BotView, ReadsTheBoardOffARealSnapshot) {
     EXPECT_EQ(fighter.health, 100);
     EXPECT_EQ(fighter.healthMax, 100);
     EXPECT_FALSE(fighter.inFight);
+}
+
+TEST(BotRun, ABoardWithoutAChainWaitsForItsReshuffleAndCountsIt) {
+    testing_support::TempDir dir;
+    const auto content = dir.path() / "content";
+    testing_support::linkRealContent(content);
+    // No two blocks of a kind touch, not even across a corner.
+    testing_support::replaceContentFile(content, "Levels/2.txt",
+                                        "SIZE 4/5\n5 6 5 6 5\n7 4 7 4 7\n5 6 5 6 5\n7 4 7 4 7\nSECTIONS 1\n");
+    std::ostringstream err;
+    sim::Game game(
+        {content, dir.path() / "prefs.json", 2, {{"LEVEL", 2}, {"LEVELID", 2}, {"FinishedOnboarding", 1}}},
+        err);
+
+    const sim::RunStats stats = sim::Bot(game, sim::Strategy::Greedy, 2, err).play();
+
+    EXPECT_GE(stats.reshuffles, 1);
+    EXPECT_TRUE(stats.won());
 }
 
 INSTANTIATE_TEST_SUITE_P(Strategies, BotOnLevelOne, testing::ValuesIn(sim::allStrategies),
