@@ -101,14 +101,17 @@ ParsedBalanceOptions parseBalanceOptions(int argc, const char* const* argv, std:
         app.add_option("--content", options.contentDir, "The content folder")->check(CLI::ExistingDirectory);
     auto* levelsOption = app.add_option("--levels", options.levelsDir, "Play the level files of this folder")
                              ->check(CLI::ExistingDirectory);
-    auto* seedsOption = app.add_option("--seeds", seeds, "Seeds to play, FIRST-LAST (default 1-50)");
+    auto* seedsOption =
+        app.add_option("--seeds", seeds, "Seeds to play, FIRST-LAST (default 1-50)")->type_name("FIRST-LAST");
     auto* strategiesOption =
-        app.add_option("--strategies", strategies, "Comma-separated strategies (default greedy,casual)");
+        app.add_option("--strategies", strategies, "Comma-separated strategies (default greedy,casual)")
+            ->type_name("NAMES");
     auto* jobsOption = app.add_option("--jobs", options.jobs,
                                       "Runs played at once, each in a process of its own "
                                       "(default: one per core)")
                            ->check(CLI::Range(1, 1024));
-    auto* shardOption = app.add_option("--shard", shard, "Play only slice I of N of the runs, as in 2/4");
+    auto* shardOption =
+        app.add_option("--shard", shard, "Play only slice I of N of the runs, as in 2/4")->type_name("I/N");
     app.add_option("--merge", merge, "Join the JSON lines that slices wrote instead of playing")
         ->type_name("FILES...")
         ->check(CLI::ExistingFile)
