@@ -50,13 +50,15 @@ PrefSetting parsePrefSetting(const std::string& text) {
 }
 
 ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Runs the game's scene \"Runner\" without a window at fixed 1/60 s frames and plays a "
-                 "script of commands against it.\n\nScript commands, one a line (# starts a comment):\n"
-                 "  press C R | enter C R | release | chain C R C R ... | tap X Y\n"
-                 "  frames N | wait S | settle | settle-fight | until-scene-load\n"
-                 "  state | prefs | quit\n"
-                 "Columns 0 to 4 from the left, rows 0 to 4 from the bottom.",
-                 "vrel-sim"};
+    CLI::App app{
+        "Runs the game's scene \"Runner\" without a window at fixed 1/60 s frames and plays a "
+        "script of commands against it.\n\nScript commands, one a line (# starts a comment):\n"
+        "  press C R | enter C R | release | chain C R C R ... | tap X Y\n"
+        "  frames N | wait S | settle | settle-fight | until-scene-load\n"
+        "  state | prefs | quit\n"
+        "Columns 0 to 4 from the left, rows 0 to 4 from the bottom.\n\n"
+        "vrel-sim --balance plays every level with bot players instead (see vrel-sim --balance --help).",
+        "vrel-sim"};
     app.set_version_flag("--version", std::string("vrel-sim ") + VREL_VERSION);
 
     Options options;

@@ -4,6 +4,8 @@
 #include "content/LevelFiles.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Resources.hpp"
+#include "sim/Balance.hpp"
+#include "sim/BalanceOptions.hpp"
 #include "sim/CommandRunner.hpp"
 #include "sim/Game.hpp"
 #include "sim/LevelCheck.hpp"
@@ -95,6 +97,8 @@ std::optional<ContentRoot> prepareContent(const Options& options, std::ostream& 
 } // namespace
 
 int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (asksForBalance(argc, argv))
+        return runBalance(argc, argv, out, err);
     const ParsedOptions parsed = parseOptions(argc, argv, out, err);
     if (!parsed.options)
         return parsed.exitCode;

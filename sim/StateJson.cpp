@@ -58,7 +58,8 @@ json cellJson(const engine::Ref<Tile>& tileRef) {
             {"isLocked", tile->isLocked},
             {"isBreakable", tile->isBreakable},
             {"blockHealth", tile->blockHealth},
-            {"isMoving", block ? json(block->isMoving) : json(nullptr)}};
+            {"isMoving", block ? json(block->isMoving) : json(nullptr)},
+            {"autoGenerating", tile->autoGenerating}};
 }
 
 json cellIndexOf(const GridController& grid, const engine::Ref<Block>& blockRef) {
@@ -74,7 +75,8 @@ json cellIndexOf(const GridController& grid, const engine::Ref<Block>& blockRef)
 void addBoard(json& state) {
     GridController* grid = GridController::Instance.get();
     if (!grid) {
-        for (const char* key : {"board", "selectedBlocks", "selectedType", "playerIsPlaying"})
+        for (const char* key :
+             {"board", "selectedBlocks", "selectedType", "playerIsPlaying", "detectionDistance"})
             state[key] = nullptr;
         return;
     }
@@ -88,6 +90,7 @@ void addBoard(json& state) {
     state["selectedBlocks"] = std::move(selected);
     state["selectedType"] = typeName(grid->selectedType);
     state["playerIsPlaying"] = grid->playerIsPlaying;
+    state["detectionDistance"] = grid->detectionDistance;
 }
 
 json statsJson(const VrelCharacter& fighter) {
