@@ -1,6 +1,7 @@
 #include "sim/Balance.hpp"
 
 #include "content/ContentCheck.hpp"
+#include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Resources.hpp"
@@ -264,7 +265,12 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
         runs = std::move(merged.runs);
         how = "merged from " + std::to_string(options.merge.size()) + " files";
     } else {
-        fs::path root = content::findContentDir(argc > 0 ? argv[0] : "", options.contentDir);
+        const content::ContentLookup found = content::findContentDir(options.contentDir);
+        if (found.dir.empty()) {
+            err << "vrel-sim: " << found.error << '\n';
+            return exitCannotRun;
+        }
+        fs::path root = found.dir;
         std::unique_ptr<LevelsOverlay> overlay;
         if (!options.levelsDir.empty()) {
             try {
