@@ -53,7 +53,7 @@ public:
     int run();
 
 private:
-    // Loads the sound files; the game plays on without any that are missing.
+    // Opens the sound device and loads the sound files; the game plays on without any that are missing.
     void installSounds();
     void applyPointer(const std::optional<PointerChange>& change);
     void frame(float realDelta);
@@ -134,7 +134,6 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
                                                     std::make_shared<engine::JsonLinesTelemetry>(dataDir_)));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
-    installSounds();
     for (const std::string& problem : content::installGame(*runtime_))
         spdlog::warn("Content: {}", problem);
     runtime_->loadSceneNow(content::runnerScene);
@@ -152,7 +151,7 @@ void Game::installSounds() {
     if (options_.mute)
         backend = std::make_shared<MutedAudio>(std::move(backend));
     runtime_->audio().setBackend(std::move(backend));
-    spdlog::debug("{} sound files loaded in {:.0f} ms", files.size(),
+    spdlog::debug("Sound device opened and {} sound files loaded in {:.0f} ms", files.size(),
                   std::chrono::duration<double, std::milli>(Clock::now() - before).count());
 }
 
@@ -238,6 +237,9 @@ void Game::present() {
         const double shownAfter = secondsSinceProcessStart(startedAt_);
         bench_.noteFirstFrame(shownAfter);
         spdlog::debug("First frame shown {:.0f} ms after start", shownAfter * 1000);
+        // Opening the sound device can take a tenth of a second, longer where there is none to
+        // find, so the first picture does not wait for it; the game is silent for that one frame.
+        installSounds();
     }
 }
 
