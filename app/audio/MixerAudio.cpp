@@ -119,7 +119,8 @@ void MixerAudio::setPaused(bool paused) {
 void MixerAudio::load(const std::filesystem::path& contentRoot, const content::ClipFile& file) {
     const std::filesystem::path path = contentRoot / file.path;
     // The mixer converts the file to its own 16-bit mono as it loads, whatever the file's format.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1);
+    SDL_RWops* stream = SDL_RWFromFile(path.string().c_str(), "rb");
+    Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (chunk == nullptr) {
         spdlog::warn("Sound file {} could not be read ({}); clip \"{}\" plays nothing", path.string(),
                      Mix_GetError(), file.name);
