@@ -8,8 +8,8 @@ namespace app {
 
 using Clock = std::chrono::steady_clock;
 
-void BenchMeter::afterFrame(long frameCount, bool soundsRendering) {
-    if (measuring_ || frameCount < warmupFrames || soundsRendering)
+void BenchMeter::afterFrame(long frameCount) {
+    if (measuring_ || frameCount < warmupFrames)
         return;
     measuring_ = true;
     cpuStart_ = processCpuSeconds();

@@ -7,15 +7,14 @@
 
 namespace app {
 
-// Measures steady play for `vrel --bench`: the frames after the warm-up, once the sounds rendered
-// beside the game at start have joined it.
+// Measures steady play for `vrel --bench`: the frames after the warm-up.
 class BenchMeter {
 public:
     static constexpr long warmupFrames = 60;
 
     void noteFirstFrame(double secondsSinceStart) { firstFrameSeconds_ = secondsSinceStart; }
     // After each frame shown; the first frame of steady play starts the measuring.
-    void afterFrame(long frameCount, bool soundsRendering);
+    void afterFrame(long frameCount);
     // One frame's time, its drawing included; counted only while measuring.
     void count(double frameSeconds, double drawSeconds);
     bool hasMeasured(long frames) const { return measuring_ && frames_ >= frames; }

@@ -1,11 +1,11 @@
 #include "app/Game.hpp"
 
-#include "app/BackgroundSounds.hpp"
 #include "app/BenchMeter.hpp"
 #include "app/EventMapping.hpp"
 #include "app/FontLookup.hpp"
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
+#include "app/MutedAudio.hpp"
 #include "app/Options.hpp"
 #include "app/PauseLoop.hpp"
 #include "app/PointerMapper.hpp"
@@ -15,6 +15,8 @@
 #include "app/ScriptedInput.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
+#include "app/audio/MixerAudio.hpp"
+#include "content/ClipFiles.hpp"
 #include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
@@ -51,6 +53,8 @@ public:
     int run();
 
 private:
+    // Opens the sound device and loads the sound files; the game plays on without any that are missing.
+    void installSounds();
     void applyPointer(const std::optional<PointerChange>& change);
     void frame(float realDelta);
     void present();
@@ -73,7 +77,6 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
-    BackgroundSounds sounds_;
     ScriptedInput script_;
     PointerMapper pointer_;
     GameView view_;
@@ -115,8 +118,7 @@ std::uint64_t seedFor(const Options& options) {
 Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt)
     : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
       startedAt_(startedAt), seed_(seedFor(options)),
-      window_(startingWindowState(options, dataDir_ / "window.json")),
-      sounds_(contentDir_ / "audio" / "clips.json", options.mute, startedAt) {
+      window_(startingWindowState(options, dataDir_ / "window.json")) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
     const FontFaces fonts = findFontFaces();
@@ -137,6 +139,20 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     runtime_->loadSceneNow(content::runnerScene);
     if (!options_.script.empty())
         script_ = ScriptedInput(loadInputScript(options_.script));
+}
+
+void Game::installSounds() {
+    const auto before = Clock::now();
+    std::vector<std::string> problems;
+    const std::vector<content::ClipFile> files = content::readClipFiles(runtime_->resources(), problems);
+    for (const std::string& problem : problems)
+        spdlog::warn("Sound: {}", problem);
+    std::shared_ptr<engine::AudioBackend> backend = std::make_shared<MixerAudio>(contentDir_, files);
+    if (options_.mute)
+        backend = std::make_shared<MutedAudio>(std::move(backend));
+    runtime_->audio().setBackend(std::move(backend));
+    spdlog::debug("Sound device opened and {} sound files loaded in {:.0f} ms", files.size(),
+                  std::chrono::duration<double, std::milli>(Clock::now() - before).count());
 }
 
 Game::~Game() {
@@ -221,7 +237,9 @@ void Game::present() {
         const double shownAfter = secondsSinceProcessStart(startedAt_);
         bench_.noteFirstFrame(shownAfter);
         spdlog::debug("First frame shown {:.0f} ms after start", shownAfter * 1000);
-        sounds_.start();
+        // Opening the sound device can take a tenth of a second, longer where there is none to
+        // find, so the first picture does not wait for it; the game is silent for that one frame.
+        installSounds();
     }
 }
 
@@ -245,7 +263,6 @@ int Game::run() {
     auto last = Clock::now();
     pacer_.restart(last);
     while (running_) {
-        sounds_.installWhenReady(runtime_->audio(), pause_ != Pause::None);
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -265,7 +282,7 @@ int Game::run() {
             return finishScreenshot();
         present();
         if (options_.bench)
-            bench_.afterFrame(runtime_->time().frameCount, sounds_.isRendering());
+            bench_.afterFrame(runtime_->time().frameCount);
         if (bench_.hasMeasured(options_.frames))
             return finishBench();
         // Checks run as fast as they can; play keeps to the display's rate.

@@ -2,6 +2,7 @@
 
 #include "board/LevelFile.hpp"
 #include "content/BoardTuning.hpp"
+#include "content/ClipFiles.hpp"
 #include "content/FeedbackTuning.hpp"
 #include "content/FlowTuning.hpp"
 #include "content/LevelFiles.hpp"
@@ -53,6 +54,7 @@ void checkTuning(const engine::Resources& resources, std::vector<std::string>& p
     loadAttributionToken(resources, problems);
     loadStepSounds(resources, problems);
     loadInterfaceSounds(resources, problems);
+    checkClipFiles(resources, problems);
     // The loaders fill the components the scene holds; a scene of their own takes them here.
     engine::Runtime runtime({resources.root(), {}, 1});
     loadRatePrompt(resources, runtime.create("RateGame").add<RateGame>(), problems);

@@ -198,7 +198,7 @@ void checkLayersFit(const ClipRecipe& recipe) {
 
 // `base` gives every field the entry leaves out; a plain entry starts from an empty recipe.
 ClipRecipe readClip(const std::string& name, const Json& entry, const ClipRecipe& base, bool isVariant) {
-    rejectUnknownFields(entry, "", {"variantOf", "duration", "peak", "pitch", "seed", "layers"});
+    rejectUnknownFields(entry, "", {"file", "variantOf", "duration", "peak", "pitch", "seed", "layers"});
     ClipRecipe recipe = base;
     recipe.name = name;
     recipe.duration = isVariant ? number(entry, "", "duration", base.duration, 0.01f, maxClipSeconds)
@@ -264,6 +264,8 @@ ClipRecipeSet parseClipRecipes(std::string_view jsonText, std::string_view sourc
         std::size_t index = 0;
         for (const auto& [name, entry] : clips.items()) {
             const std::size_t slot = index++;
+            if (entry.is_object() && entry.size() == 1 && entry.contains("file"))
+                continue;
             const bool isVariant = entry.is_object() && entry.contains("variantOf");
             if (isVariant != variants) {
                 continue;

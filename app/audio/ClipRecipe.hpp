@@ -14,6 +14,8 @@ namespace app {
 // (non-empty list), and optionally "peak" (normalised peak, 0..1), "pitch" (scales every frequency and
 // cutoff) and "seed" (noise seed; defaults to a hash of the name). An entry with "variantOf" copies the
 // named entry and replaces only the fields it gives itself, which keeps a series like step1..step4 short.
+// Every entry also names the sound "file" the game plays; an entry with nothing else is a recorded
+// sound, not a recipe, and is passed over here.
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 enum class FilterType { Lowpass, Highpass, Bandpass };
 

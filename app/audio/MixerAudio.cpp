@@ -38,27 +38,24 @@ std::vector<std::int16_t> atPitch(const std::vector<std::int16_t>& mono, double 
 
 } // namespace
 
-MixerAudio::MixerAudio(std::vector<ClipPcm> clips) {
+MixerAudio::MixerAudio(const std::filesystem::path& contentRoot,
+                       const std::vector<content::ClipFile>& files) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("No sound: the audio system did not start ({})", SDL_GetError());
         return;
     }
-    // No format changes allowed: SDL converts for the device, so every chunk stays the clips' own
+    // No format changes allowed: SDL converts for the device, so every chunk stays the mixer's own
     // 16-bit mono, which SDL sends to both speakers alike (the effects are not placed left or right).
-    if (Mix_OpenAudioDevice(clipSampleRate, AUDIO_S16SYS, 1, deviceBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(mixerSampleRate, AUDIO_S16SYS, 1, deviceBufferFrames, nullptr, 0) != 0) {
         spdlog::warn("No sound: no audio device could be opened ({})", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     isOpen_ = true;
     Mix_AllocateChannels(initialChannels);
-    clips_.reserve(clips.size());
-    for (ClipPcm& pcm : clips) {
-        indexByName_.emplace(pcm.name, clips_.size());
-        Clip& clip = clips_.emplace_back();
-        clip.mono = std::move(pcm.samples);
-        soundFor(clip, 0);
-    }
+    clips_.reserve(files.size());
+    for (const content::ClipFile& file : files)
+        load(contentRoot, file);
 }
 
 MixerAudio::~MixerAudio() {
@@ -117,6 +114,24 @@ void MixerAudio::setPaused(bool paused) {
     } else {
         Mix_Resume(-1);
     }
+}
+
+void MixerAudio::load(const std::filesystem::path& contentRoot, const content::ClipFile& file) {
+    const std::filesystem::path path = contentRoot / file.path;
+    // The mixer converts the file to its own 16-bit mono as it loads, whatever the file's format.
+    SDL_RWops* stream = SDL_RWFromFile(path.string().c_str(), "rb");
+    Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (chunk == nullptr) {
+        spdlog::warn("Sound file {} could not be read ({}); clip \"{}\" plays nothing", path.string(),
+                     Mix_GetError(), file.name);
+        return;
+    }
+    const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    indexByName_.emplace(file.name, clips_.size());
+    Clip& clip = clips_.emplace_back();
+    clip.mono.assign(samples, samples + chunk->alen / sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    soundFor(clip, 0);
 }
 
 MixerAudio::Sound& MixerAudio::soundFor(Clip& clip, int semitone) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/audio/ClipSynth.hpp"
+#include "content/ClipFiles.hpp"
 #include "engine/Audio.hpp"
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,12 +16,17 @@ struct Mix_Chunk;
 
 namespace app {
 
-// Plays the synthesised clips through SDL_mixer. Every one-shot gets a channel of its own, and the
+// The mixer's own format, which every sound file is converted to as it loads: 16-bit mono.
+constexpr int mixerSampleRate = 44100;
+
+// Plays the game's sound files through SDL_mixer. Every one-shot gets a channel of its own, and the
 // channel count grows when all are busy, so no sound ever cuts another off. Without an audio device
 // it logs one line and plays nothing.
 class MixerAudio final : public engine::AudioBackend {
 public:
-    explicit MixerAudio(std::vector<ClipPcm> clips);
+    // Loads every clip's file (its path taken from `contentRoot`). A file that is missing or cannot
+    // be read is logged by name, and its clip plays nothing while the others play.
+    MixerAudio(const std::filesystem::path& contentRoot, const std::vector<content::ClipFile>& files);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -46,6 +52,7 @@ private:
         std::array<std::unique_ptr<Sound>, 2 * semitoneRange + 1> bySemitone;
     };
 
+    void load(const std::filesystem::path& contentRoot, const content::ClipFile& file);
     Sound& soundFor(Clip& clip, int semitone);
     int freeChannel();
 

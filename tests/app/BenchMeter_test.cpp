@@ -9,22 +9,22 @@ TEST(BenchMeterTest, OnlySteadyPlayIsMeasured) {
     BenchMeter meter;
     meter.noteFirstFrame(0.2);
     long frame = 0;
-    const auto play = [&](long frames, bool soundsRendering, double seconds, double drawing) {
+    const auto play = [&](long frames, double seconds, double drawing) {
         for (long i = 0; i < frames; ++i) {
             meter.count(seconds, drawing);
-            meter.afterFrame(++frame, soundsRendering);
+            meter.afterFrame(++frame);
         }
     };
 
-    // The warm-up, and after it the frames that still wait for the sounds, count for nothing.
-    play(BenchMeter::warmupFrames + 10, true, 0.5, 0.25);
+    // The warm-up counts for nothing.
+    play(BenchMeter::warmupFrames - 1, 0.5, 0.25);
     EXPECT_FALSE(meter.hasMeasured(0));
-    play(1, false, 0.5, 0.25);
+    play(1, 0.5, 0.25);
     EXPECT_TRUE(meter.hasMeasured(0));
     EXPECT_FALSE(meter.hasMeasured(1));
 
-    play(2, false, 0.004, 0.003);
-    play(1, false, 0.010, 0.002);
+    play(2, 0.004, 0.003);
+    play(1, 0.010, 0.002);
     EXPECT_TRUE(meter.hasMeasured(3));
     EXPECT_FALSE(meter.hasMeasured(4));
     const BenchReport report = meter.report();
@@ -38,9 +38,9 @@ TEST(BenchMeterTest, OnlySteadyPlayIsMeasured) {
 
 TEST(BenchMeterTest, MeasuringStartsWithTheFirstFrameAfterTheWarmUp) {
     BenchMeter meter;
-    meter.afterFrame(BenchMeter::warmupFrames - 1, false);
+    meter.afterFrame(BenchMeter::warmupFrames - 1);
     EXPECT_FALSE(meter.hasMeasured(0));
-    meter.afterFrame(BenchMeter::warmupFrames, false);
+    meter.afterFrame(BenchMeter::warmupFrames);
     EXPECT_TRUE(meter.hasMeasured(0));
 }
 

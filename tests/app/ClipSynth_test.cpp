@@ -256,6 +256,18 @@ TEST(ClipCatalogue, VariantTakesItsBaseAndReplacesOnlyWhatItGives) {
     EXPECT_FLOAT_EQ(set.recipes[2].duration, 0.1f);
 }
 
+// A sound designer's recording stands in the catalogue with its file alone; it has no recipe to render.
+TEST(ClipCatalogue, ARecordedSoundIsPassedOverAndARecipeKeepsItsFile) {
+    const app::ClipRecipeSet set = app::parseClipRecipes(
+        R"({"clips": {
+            "recorded": {"file": "recorded.ogg"},
+            "made": {"file": "made.wav", "duration": 0.1, "layers": [{"wave": "sine", "freq": 440}]}}})",
+        "inline");
+    ASSERT_TRUE(set.errors.empty()) << set.errors.front();
+    ASSERT_EQ(set.recipes.size(), 1u);
+    EXPECT_EQ(set.recipes[0].name, "made");
+}
+
 TEST(ClipCatalogue, VariantOfAFaultyOrVariantEntryIsReportedToo) {
     const app::ClipCatalogue catalogue = app::loadClipCatalogue(
         R"({"clips": {

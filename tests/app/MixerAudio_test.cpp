@@ -1,32 +1,56 @@
 #include "app/audio/MixerAudio.hpp"
 
+#include "app/audio/WavFile.hpp"
+#include "tests/support/TempDir.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
 
+using app::MixerAudio;
+using content::ClipFile;
+
 // Long enough that every clip is still sounding when the test looks at the channels.
-app::ClipPcm tone(const char* name, double seconds) {
-    app::ClipPcm clip{name, {}};
-    const auto count = static_cast<std::size_t>(seconds * app::clipSampleRate);
-    for (std::size_t i = 0; i < count; ++i) {
-        clip.samples.push_back(static_cast<std::int16_t>(8000.0 * std::sin(0.05 * static_cast<double>(i))));
-    }
-    return clip;
+std::vector<std::int16_t> tone(double seconds) {
+    std::vector<std::int16_t> samples;
+    const auto count = static_cast<std::size_t>(seconds * app::mixerSampleRate);
+    for (std::size_t i = 0; i < count; ++i)
+        samples.push_back(static_cast<std::int16_t>(8000.0 * std::sin(0.05 * static_cast<double>(i))));
+    return samples;
 }
+
+void write(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The game's sound files in a content folder of their own.
+struct SoundFolder {
+    SoundFolder() {
+        write(dir.path() / "audio" / "hum.wav", app::monoWavBytes(tone(3.0), app::mixerSampleRate));
+        write(dir.path() / "audio" / "blip.wav", app::monoWavBytes(tone(2.0), app::mixerSampleRate));
+    }
+    testing_support::TempDir dir;
+    std::vector<ClipFile> files{{"hum", "audio/hum.wav"}, {"blip", "audio/blip.wav"}};
+};
 
 // The dummy driver mixes in real time without any sound hardware, so these tests run headless.
 class MixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        audio =
-            std::make_unique<app::MixerAudio>(std::vector<app::ClipPcm>{tone("hum", 3.0), tone("blip", 2.0)});
+        audio = std::make_unique<MixerAudio>(sounds.dir.path(), sounds.files);
         ASSERT_TRUE(audio->isOpen());
         // The mixer stamps a paused channel with the tick count, which reads 0 (not paused) in the
         // first millisecond after the audio starts.
@@ -37,8 +61,50 @@ protected:
 
     static int playing() { return Mix_Playing(-1); }
 
-    std::unique_ptr<app::MixerAudio> audio;
+    SoundFolder sounds;
+    std::unique_ptr<MixerAudio> audio;
 };
+
+TEST_F(MixerAudioTest, AClipPlaysItsFileSampleForSample) {
+    audio->playOneShot("hum", 1.0f, 1.0f);
+    const Mix_Chunk* chunk = Mix_GetChunk(0);
+    ASSERT_NE(chunk, nullptr);
+    const std::vector<std::int16_t> written = tone(3.0);
+    ASSERT_EQ(chunk->alen, written.size() * sizeof(std::int16_t));
+    const auto* played = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), played));
+}
+
+// A missing or broken file costs its own clip only, and the log names the file.
+TEST(MixerAudioFiles, AFileThatCannotBeReadIsLoggedAndOnlyItsClipIsSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoundFolder sounds;
+    write(sounds.dir.path() / "audio" / "broken.wav", "RIFF, but not a sound");
+    sounds.files.push_back({"broken", "audio/broken.wav"});
+    sounds.files.push_back({"gone", "audio/gone.wav"});
+
+    std::ostringstream log;
+    auto logger =
+        std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(logger);
+    {
+        MixerAudio audio(sounds.dir.path(), sounds.files);
+        ASSERT_TRUE(audio.isOpen());
+        audio.playOneShot("broken", 1.0f, 1.0f);
+        audio.playOneShot("gone", 1.0f, 1.0f);
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        audio.playOneShot("hum", 1.0f, 1.0f);
+        audio.playOneShot("blip", 1.0f, 1.0f);
+        EXPECT_EQ(Mix_Playing(-1), 2);
+    }
+    spdlog::set_default_logger(previous);
+    for (const char* file : {"broken.wav", "gone.wav"}) {
+        EXPECT_NE(log.str().find((sounds.dir.path() / "audio" / file).string() + " could not be read"),
+                  std::string::npos)
+            << log.str();
+    }
+}
 
 TEST_F(MixerAudioTest, OverlappingOneShotsAllSoundBeyondTheFirstChannels) {
     for (int i = 0; i < 150; ++i) {
@@ -102,7 +168,8 @@ TEST_F(MixerAudioTest, UnknownClipPlaysNothing) {
 
 TEST(MixerAudioWithoutDevice, StaysSilentAndHarmless) {
     setenv("SDL_AUDIODRIVER", "noSuchDriver", 1);
-    app::MixerAudio audio({tone("hum", 0.1)});
+    SoundFolder sounds;
+    MixerAudio audio(sounds.dir.path(), sounds.files);
     EXPECT_FALSE(audio.isOpen());
     audio.playOneShot("hum", 1.0f, 1.0f);
     audio.setListenerVolume(0.0f);
