@@ -41,8 +41,14 @@ const Mat4& Transform::localToWorld() const {
     cache_.scale = localScale;
     cache_.parentVersion = parentVersion;
     cache_.world = parentWorld ? *parentWorld * localMatrix() : localMatrix();
+    cache_.worldRotation = p ? p->cache_.worldRotation * localRotation : localRotation;
     cache_.version = lastWorldVersion.fetch_add(1, std::memory_order_relaxed) + 1;
     return cache_.world;
+}
+
+std::uint64_t Transform::worldVersion() const {
+    localToWorld();
+    return cache_.version;
 }
 
 const Mat4& Transform::worldToLocal() const {
@@ -68,8 +74,8 @@ void Transform::setPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    localToWorld();
+    return cache_.worldRotation;
 }
 
 void Transform::setRotation(const Quat& world) {

@@ -33,6 +33,10 @@ public:
     // Both ways at the price of one check of the parent chain.
     Matrices matrices() const;
 
+    // Changes whenever the world values may have changed (a local value of this transform or of a
+    // parent was written), so a caller that kept it knows the object did not move while it holds.
+    std::uint64_t worldVersion() const;
+
     Vec3 position() const;
     void setPosition(const Vec3& world);
     Quat rotation() const;
@@ -66,6 +70,7 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
+        Quat worldRotation{1, 0, 0, 0};  // the parents' rotations times this one, scale left out
         std::uint64_t parentVersion = 0; // 0: no parent
         std::uint64_t version = 0;       // 0: nothing cached yet; otherwise unique among all transforms
         Mat4 world{1};
