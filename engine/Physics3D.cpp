@@ -7,9 +7,12 @@
 namespace engine {
 
 namespace {
+Pose poseOf(const Transform::World& world, const Vec3& center) {
+    return {world.position + world.rotation * center, world.rotation};
+}
+
 Pose poseOf(const Object& object, const Vec3& center) {
-    Quat rotation = object.transform.rotation();
-    return {object.transform.position() + rotation * center, rotation};
+    return poseOf(object.transform.world(), center);
 }
 } // namespace
 
@@ -42,7 +45,7 @@ void Collider3D::onEnable() {
         return; // the rigid body owns the physics body
     Physics3D& physics = runtime().physics3d();
     body_ = physics.createBody(object(), *this, nullptr);
-    followed_ = transform().worldVersion();
+    followed_ = transform().world().version;
     physics.statics_.push_back(this);
 }
 
@@ -75,8 +78,9 @@ void Rigidbody::onEnable() {
     }
     body_ = physics.createBody(object(), *collider, this);
     collider_ = collider;
-    written_ = poseOf(object(), collider->center);
-    synced_ = transform().worldVersion();
+    const Transform::World now = transform().world();
+    written_ = poseOf(now, collider->center);
+    synced_ = now.version;
     syncedKinematic_ = isKinematic;
     restWritten_ = false;
     physics.rigidbodies_.push_back(this);
@@ -136,41 +140,48 @@ void Physics3D::step(float gameDelta) {
             j->joint_ = world_.addJoint(own->body_, other->body_, j->transform().position(), j->limits);
     }
     // Only objects that moved are followed. Placing a static body wakes it, and a woken floor would
-    // have every body asleep on it tested against it again at every step.
+    // have every body asleep on it tested against it again at every step. Nothing is written until
+    // the world has stepped, so the objects' shared parents are checked once.
+    const std::uint64_t reading = Transform::startReadPass();
     for (Collider3D* c : statics_) {
-        const std::uint64_t version = c->transform().worldVersion();
-        if (version == c->followed_)
+        const Transform::World now = c->transform().world(reading);
+        if (now.version == c->followed_)
             continue;
-        world_.setPose(c->body_, poseOf(c->object(), c->center));
-        c->followed_ = version;
+        world_.setPose(c->body_, poseOf(now, c->center));
+        c->followed_ = now.version;
     }
     for (Rigidbody* r : rigidbodies_) {
         const bool kinematic = world_.isKinematic(r->body_);
-        const std::uint64_t version = r->transform().worldVersion();
-        if (version == r->synced_ && kinematic == r->syncedKinematic_)
+        const Transform::World seen = r->transform().world(reading);
+        if (seen.version == r->synced_ && kinematic == r->syncedKinematic_)
             continue;
-        r->synced_ = version;
+        r->synced_ = seen.version;
         r->syncedKinematic_ = kinematic;
-        const Pose now = poseOf(r->object(), r->center());
+        const Pose now = poseOf(seen, r->center());
         // Kinematic bodies follow their objects; a dynamic one is teleported when code moved it.
         bool movedByCode = now.position != r->written_.position || now.rotation != r->written_.rotation;
         if (kinematic || movedByCode)
             world_.setPose(r->body_, now);
     }
     world_.step(gameDelta);
+    // Until the first write here, every object stands as the loop above found it.
+    std::uint64_t sinceWrite = 0;
     for (Rigidbody* r : rigidbodies_) {
         if (world_.isKinematic(r->body_))
             continue;
         // Once written at rest, the object already stands where its sleeping body lies.
         const bool resting = world_.isResting(r->body_);
-        if (resting && r->restWritten_ && r->transform().worldVersion() == r->synced_)
+        if (resting && r->restWritten_ &&
+            (sinceWrite == 0 || r->transform().world(sinceWrite).version == r->synced_))
             continue;
         const Vec3 center = r->center();
         Pose pose = world_.interpolatedPose(r->body_);
         r->transform().setRotation(pose.rotation);
         r->transform().setPosition(pose.position - pose.rotation * center);
-        r->written_ = poseOf(r->object(), center);
-        r->synced_ = r->transform().worldVersion();
+        sinceWrite = Transform::startReadPass();
+        const Transform::World written = r->transform().world(sinceWrite);
+        r->written_ = poseOf(written, center);
+        r->synced_ = written.version;
         r->restWritten_ = resting;
     }
     for (const ContactEvent& e : world_.contacts())

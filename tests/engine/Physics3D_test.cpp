@@ -114,9 +114,9 @@ TEST_F(Physics3DTest, ABodyAtRestLeavesItsObjectAloneUntilCodeMovesIt) {
     b.setParent(&holder);
     stepSeconds(4);
     ASSERT_TRUE(rt().physics3d().world().isResting(b.get<Rigidbody>()->body()));
-    const std::uint64_t lying = b.transform.worldVersion();
+    const std::uint64_t lying = b.transform.world().version;
     stepSeconds(1);
-    EXPECT_EQ(b.transform.worldVersion(), lying);
+    EXPECT_EQ(b.transform.world().version, lying);
 
     b.transform.setPosition(Vec3(2, 3, 0));
     step();
