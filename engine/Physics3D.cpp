@@ -59,7 +59,7 @@ void Collider3D::onDisable() {
 
 void Physics3D::colliderLeaves(Collider3D& collider) {
     if (!collider.destroyPending_)
-        return; // only disabled: the body keeps its shape, as it keeps its place
+        return; // a collider only disabled still shapes its object's body
     for (const auto& component : collider.object().components())
         if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get());
             rigidbody && rigidbody->collider_ == &collider)

@@ -71,7 +71,6 @@ protected:
 
 private:
     friend class Physics3D;
-    friend class Collider3D;
     Vec3 center() const { return collider_ ? collider_->center : Vec3(0); }
 
     BodyId body_ = kNoBody;
