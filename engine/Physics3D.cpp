@@ -7,9 +7,12 @@
 namespace engine {
 
 namespace {
+Pose poseOf(const Transform::World& world, const Vec3& center) {
+    return {world.position + world.rotation * center, world.rotation};
+}
+
 Pose poseOf(const Object& object, const Vec3& center) {
-    Quat rotation = object.transform.rotation();
-    return {object.transform.position() + rotation * center, rotation};
+    return poseOf(object.transform.world(), center);
 }
 } // namespace
 
@@ -42,6 +45,7 @@ void Collider3D::onEnable() {
         return; // the rigid body owns the physics body
     Physics3D& physics = runtime().physics3d();
     body_ = physics.createBody(object(), *this, nullptr);
+    followed_ = transform().world().version;
     physics.statics_.push_back(this);
 }
 
@@ -50,20 +54,35 @@ void Collider3D::onDisable() {
     std::erase(physics.statics_, this);
     if (body_ != kNoBody)
         physics.removeBody(body_);
+    Physics3D::colliderLeaves(*this);
+}
+
+void Physics3D::colliderLeaves(Collider3D& collider) {
+    if (!collider.destroyPending_)
+        return; // a collider only disabled still shapes its object's body
+    for (const auto& component : collider.object().components())
+        if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get());
+            rigidbody && rigidbody->collider_ == &collider)
+            rigidbody->collider_ = collider.object().get<Collider3D>();
 }
 
 void Rigidbody::onEnable() {
-    const Collider3D* collider = object().get<Collider3D>();
+    Collider3D* collider = object().get<Collider3D>();
     if (!collider)
         throw SetupError("rigid body on " + object().name + " has no collider");
     Physics3D& physics = runtime().physics3d();
-    if (auto* shaping = object().get<Collider3D>(); shaping->body_ != kNoBody) {
+    if (collider->body_ != kNoBody) {
         // Added after its collider: the collider's static body gives way to this one.
-        std::erase(physics.statics_, shaping);
-        physics.removeBody(shaping->body_);
+        std::erase(physics.statics_, collider);
+        physics.removeBody(collider->body_);
     }
     body_ = physics.createBody(object(), *collider, this);
-    written_ = poseOf(object(), collider->center);
+    collider_ = collider;
+    const Transform::World now = transform().world();
+    written_ = poseOf(now, collider->center);
+    synced_ = now.version;
+    syncedKinematic_ = isKinematic;
+    restWritten_ = false;
     physics.rigidbodies_.push_back(this);
 }
 
@@ -72,6 +91,7 @@ void Rigidbody::onDisable() {
     std::erase(physics.rigidbodies_, this);
     if (body_ != kNoBody)
         physics.removeBody(body_);
+    collider_ = nullptr;
 }
 
 Vec3 Rigidbody::velocity() const {
@@ -119,25 +139,50 @@ void Physics3D::step(float gameDelta) {
         if (own && other && world_.hasBody(own->body_) && world_.hasBody(other->body_))
             j->joint_ = world_.addJoint(own->body_, other->body_, j->transform().position(), j->limits);
     }
-    for (Collider3D* c : statics_)
-        world_.setPose(c->body_, poseOf(c->object(), c->center));
+    // Only objects that moved are followed. Placing a static body wakes it, and a woken floor would
+    // have every body asleep on it tested against it again at every step. Nothing is written until
+    // the world has stepped, so the objects' shared parents are checked once.
+    const std::uint64_t reading = Transform::startReadPass();
+    for (Collider3D* c : statics_) {
+        const Transform::World now = c->transform().world(reading);
+        if (now.version == c->followed_)
+            continue;
+        world_.setPose(c->body_, poseOf(now, c->center));
+        c->followed_ = now.version;
+    }
     for (Rigidbody* r : rigidbodies_) {
-        const Collider3D* c = r->object().get<Collider3D>();
-        Pose now = poseOf(r->object(), c ? c->center : Vec3(0));
+        const bool kinematic = world_.isKinematic(r->body_);
+        const Transform::World seen = r->transform().world(reading);
+        if (seen.version == r->synced_ && kinematic == r->syncedKinematic_)
+            continue;
+        r->synced_ = seen.version;
+        r->syncedKinematic_ = kinematic;
+        const Pose now = poseOf(seen, r->center());
         // Kinematic bodies follow their objects; a dynamic one is teleported when code moved it.
         bool movedByCode = now.position != r->written_.position || now.rotation != r->written_.rotation;
-        if (world_.isKinematic(r->body_) || movedByCode)
+        if (kinematic || movedByCode)
             world_.setPose(r->body_, now);
     }
     world_.step(gameDelta);
+    // Until the first write here, every object stands as the loop above found it.
+    std::uint64_t sinceWrite = 0;
     for (Rigidbody* r : rigidbodies_) {
         if (world_.isKinematic(r->body_))
             continue;
-        const Collider3D* c = r->object().get<Collider3D>();
+        // Once written at rest, the object already stands where its sleeping body lies.
+        const bool resting = world_.isResting(r->body_);
+        if (resting && r->restWritten_ &&
+            (sinceWrite == 0 || r->transform().world(sinceWrite).version == r->synced_))
+            continue;
+        const Vec3 center = r->center();
         Pose pose = world_.interpolatedPose(r->body_);
         r->transform().setRotation(pose.rotation);
-        r->transform().setPosition(pose.position - pose.rotation * (c ? c->center : Vec3(0)));
-        r->written_ = poseOf(r->object(), c ? c->center : Vec3(0));
+        r->transform().setPosition(pose.position - pose.rotation * center);
+        sinceWrite = Transform::startReadPass();
+        const Transform::World written = r->transform().world(sinceWrite);
+        r->written_ = poseOf(written, center);
+        r->synced_ = written.version;
+        r->restWritten_ = resting;
     }
     for (const ContactEvent& e : world_.contacts())
         deliver(e);

@@ -3,6 +3,7 @@
 #include "engine/Component.hpp"
 #include "engine/PhysicsWorld3D.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,7 @@ private:
     friend class Physics3D;
     friend class Rigidbody;
     BodyId body_ = kNoBody;
+    std::uint64_t followed_ = 0; // world version of the object when its static body was last placed
 };
 
 class BoxCollider : public Cloneable<BoxCollider, Collider3D> {
@@ -69,8 +71,17 @@ protected:
 
 private:
     friend class Physics3D;
+    Vec3 center() const { return collider_ ? collider_->center : Vec3(0); }
+
     BodyId body_ = kNoBody;
-    Pose written_; // where physics last put the object; any other pose was set by code
+    Collider3D* collider_ = nullptr; // the collider that shapes the body, while enabled
+    Pose written_;                   // where physics last put the object; any other pose was set by code
+    // World version of the object when body and object last agreed, and the kind of body then: while
+    // both hold, neither code nor physics has moved the object since.
+    std::uint64_t synced_ = 0;
+    bool syncedKinematic_ = false;
+    // The object was written once since the body came to rest, so it stands exactly where the body is.
+    bool restWritten_ = false;
 };
 
 // Holds this object's body to another body at this object's position, so a loose body falls as one.
@@ -106,6 +117,8 @@ private:
     friend class Joint;
     BodyId createBody(Object& object, const Collider3D& collider, const Rigidbody* rigidbody);
     void removeBody(BodyId& body);
+    // A collider destroyed under a live rigid body hands the body the object's next collider.
+    static void colliderLeaves(Collider3D& collider);
     void deliver(const ContactEvent& event);
 
     Runtime& runtime_;

@@ -35,6 +35,11 @@ Pose toPose(const btTransform& t) {
 // the frame where it is due rather than the next.
 constexpr double kStepSlack = 1e-6;
 
+// A dynamic body comes to rest when neither its centre nor, through its spin, the rim of its bounding
+// sphere moves faster than this. Spin is judged at the rim so that a thin limb rocking in place
+// rests as a wide body does; one plain limit on spin kept loose ragdolls awake for good.
+constexpr float kRestSpeed = 0.8f;
+
 // Ids are generation << 16 | slot index; generation 0 is never used, so 0 is never an id.
 template <class T> class Slots {
 public:
@@ -102,6 +107,8 @@ struct Body {
     void* user = nullptr;
     btVector3 velocityBeforeStep{0, 0, 0};
     btTransform poseBeforeStep = btTransform::getIdentity();
+    // Asleep since before the last fixed step, so the two values above are its velocity and pose now.
+    bool settled = false;
 
     bool isDynamic() const { return !kinematic && mass > 0; }
 };
@@ -128,12 +135,39 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-std::unique_ptr<btCollisionShape> makeShape(const Shape& shape) {
+// Contacts against a box come out less exact the longer the box is, and on a floor of a few
+// hundred metres small bodies never stop trembling. A fixed box that long is laid as pieces of one
+// shape, none longer than this.
+constexpr float kLongestPiece = 160;
+
+class PiecedBox : public btCompoundShape {
+public:
+    PiecedBox(const btVector3& halfExtents, const btVector3& pieces)
+        : btCompoundShape(true, int(pieces.x() * pieces.y() * pieces.z())), piece_(halfExtents / pieces) {
+        const btVector3 step = 2 * halfExtents / pieces;
+        for (int i = 0; i < int(pieces.x()); ++i)
+            for (int j = 0; j < int(pieces.y()); ++j)
+                for (int k = 0; k < int(pieces.z()); ++k) {
+                    const btVector3 at =
+                        -halfExtents +
+                        step * btVector3(btScalar(i) + 0.5f, btScalar(j) + 0.5f, btScalar(k) + 0.5f);
+                    addChildShape(btTransform(btQuaternion::getIdentity(), at), &piece_);
+                }
+    }
+
+private:
+    btBoxShape piece_;
+};
+
+std::unique_ptr<btCollisionShape> makeShape(const Shape& shape, bool fixed) {
     switch (shape.kind) {
     case Shape::Kind::Box: {
         const Vec3& h = shape.halfExtents;
         if (!(h.x > 0 && h.y > 0 && h.z > 0))
             throw std::invalid_argument("PhysicsWorld3D: box half extents must all be above 0");
+        const Vec3 pieces = glm::ceil(h * 2.0f / kLongestPiece);
+        if (fixed && pieces != Vec3(1))
+            return std::make_unique<PiecedBox>(toBt(h), toBt(pieces));
         return std::make_unique<btBoxShape>(toBt(h));
     }
     case Shape::Kind::Sphere:
@@ -183,6 +217,8 @@ struct PhysicsWorld3D::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setInternalTickCallback(&Impl::beforeFixedStep, this, true);
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Every move of a body wakes it, so the box of a sleeping one is still where it lies.
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
@@ -193,8 +229,12 @@ struct PhysicsWorld3D::Impl {
     static void beforeFixedStep(btDynamicsWorld* world, btScalar) {
         auto* self = static_cast<Impl*>(world->getWorldUserInfo());
         self->bodies.forEach([](BodyId, Body& body) {
+            const bool asleep = !body.rigid->isActive();
+            if (asleep && body.settled)
+                return;
             body.velocityBeforeStep = body.rigid->getLinearVelocity();
             body.poseBeforeStep = body.rigid->getWorldTransform();
+            body.settled = asleep;
         });
     }
 
@@ -221,6 +261,7 @@ struct PhysicsWorld3D::Impl {
         rigid.clearForces();
         rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
         body.poseBeforeStep = rigid.getWorldTransform();
+        body.settled = false;
         applyGravity(body);
     }
 
@@ -323,7 +364,7 @@ BodyId PhysicsWorld3D::createBody(const BodyDesc& desc) {
             "PhysicsWorld3D::createBody: friction and restitution must not be negative");
 
     Body body;
-    body.shape = makeShape(desc.shape);
+    body.shape = makeShape(desc.shape, desc.mass == 0 && !desc.kinematic);
     body.mass = desc.mass;
     body.kinematic = desc.kinematic;
     body.useGravity = desc.useGravity;
@@ -335,6 +376,10 @@ BodyId PhysicsWorld3D::createBody(const BodyDesc& desc) {
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
     body.rigid = std::make_unique<btRigidBody>(info);
+    btVector3 sphereCenter;
+    btScalar sphereRadius = 0;
+    body.shape->getBoundingSphere(sphereCenter, sphereRadius);
+    body.rigid->setSleepingThresholds(kRestSpeed, kRestSpeed / sphereRadius);
     if (desc.isTrigger)
         body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() |
                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -374,6 +419,7 @@ void PhysicsWorld3D::setPose(BodyId id, const Pose& pose) {
         return;
     body->rigid->setInterpolationWorldTransform(transform);
     body->poseBeforeStep = transform;
+    body->settled = false;
     body->rigid->activate(true);
 }
 
@@ -386,8 +432,10 @@ Pose PhysicsWorld3D::interpolatedPose(BodyId id) const {
     const Body* body = impl_->bodies.find(id);
     if (!body)
         return {};
-    const Pose now = toPose(body->rigid->getWorldTransform());
-    if (!body->isDynamic())
+    const btTransform& current = body->rigid->getWorldTransform();
+    const Pose now = toPose(current);
+    // A blend of a pose with itself would come out a rounding away from it.
+    if (!body->isDynamic() || body->poseBeforeStep == current)
         return now;
     const Pose before = toPose(body->poseBeforeStep);
     const float t = std::clamp(float(impl_->accumulator / kFixedStep), 0.0f, 1.0f);
@@ -408,6 +456,11 @@ bool PhysicsWorld3D::setKinematic(BodyId id, bool kinematic) {
     impl_->applyMotion(*body);
     impl_->addToWorld(*body);
     return true;
+}
+
+bool PhysicsWorld3D::isResting(BodyId id) const {
+    const Body* body = impl_->bodies.find(id);
+    return body && body->isDynamic() && body->settled && !body->rigid->isActive();
 }
 
 bool PhysicsWorld3D::isKinematic(BodyId id) const {

@@ -79,7 +79,9 @@ struct ContactEvent {
 
 // Rigid bodies, joints and contacts, with no knowledge of scene objects. Y is up. A dynamic body
 // meets every body its layer allows; kinematic and static bodies meet each other only where one
-// of them is a trigger, and two static bodies never.
+// of them is a trigger, and two static bodies never. A dynamic body falls asleep once it and the
+// dynamic bodies it touches or is joined to have all kept still for 2 s (no point of them faster
+// than 0.8 m/s), and costs next to nothing until a move, a velocity or a body that hits it wakes it.
 class PhysicsWorld3D {
 public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
@@ -115,6 +117,9 @@ public:
     // stops it. Returns false (nothing changes) for a massless body asked to go dynamic.
     bool setKinematic(BodyId id, bool kinematic);
     bool isKinematic(BodyId id) const;
+    // A dynamic body asleep since before the latest fixed step: its pose and interpolated pose are
+    // one, and stay so until something wakes it (a move, a velocity, a body that hits it).
+    bool isResting(BodyId id) const;
     void setUseGravity(BodyId id, bool useGravity);
 
     // Only dynamic bodies take a velocity; a kinematic one gets its velocity from its moves.

@@ -26,8 +26,15 @@ std::atomic<std::uint64_t> lastWorldVersion{0};
 } // namespace
 
 const Mat4& Transform::localToWorld() const {
+    return checkedWorld(0);
+}
+
+const Mat4& Transform::checkedWorld(std::uint64_t readPass) const {
+    if (readPass != 0 && cache_.readPass == readPass)
+        return cache_.world;
+    cache_.readPass = readPass;
     const Transform* p = parent();
-    const Mat4* parentWorld = p ? &p->localToWorld() : nullptr;
+    const Mat4* parentWorld = p ? &p->checkedWorld(readPass) : nullptr;
     const std::uint64_t parentVersion = p ? p->cache_.version : 0;
     // Bitwise comparison: a few wide compares instead of ten float ones on the hottest path of a
     // frame; the only cost of its strictness (-0 against 0) is a needless recompute.
@@ -41,8 +48,19 @@ const Mat4& Transform::localToWorld() const {
     cache_.scale = localScale;
     cache_.parentVersion = parentVersion;
     cache_.world = parentWorld ? *parentWorld * localMatrix() : localMatrix();
+    cache_.worldRotation = p ? p->cache_.worldRotation * localRotation : localRotation;
     cache_.version = lastWorldVersion.fetch_add(1, std::memory_order_relaxed) + 1;
     return cache_.world;
+}
+
+Transform::World Transform::world(std::uint64_t readPass) const {
+    const Mat4& matrix = checkedWorld(readPass);
+    return {Vec3(matrix[3]), cache_.worldRotation, cache_.version};
+}
+
+std::uint64_t Transform::startReadPass() {
+    static std::atomic<std::uint64_t> lastPass{0};
+    return lastPass.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const Mat4& Transform::worldToLocal() const {
@@ -68,8 +86,8 @@ void Transform::setPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    localToWorld();
+    return cache_.worldRotation;
 }
 
 void Transform::setRotation(const Quat& world) {

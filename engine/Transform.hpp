@@ -33,6 +33,22 @@ public:
     // Both ways at the price of one check of the parent chain.
     Matrices matrices() const;
 
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        // Changes whenever the world values may have changed (a local value of this transform or
+        // of a parent was written), so a caller that kept it knows the object did not move while
+        // it holds.
+        std::uint64_t version;
+    };
+    // Position and rotation in the world, and their version, at the price of one check of the
+    // parent chain; within a read pass, less (see startReadPass).
+    World world(std::uint64_t readPass = 0) const;
+    // For reading many objects of one tree, parents shared: within one read pass (from its start
+    // to the start of the next) a transform is checked once and trusted on every later read in
+    // the pass, so the caller must write no transform during it.
+    static std::uint64_t startReadPass();
+
     Vec3 position() const;
     void setPosition(const Vec3& world);
     Quat rotation() const;
@@ -66,12 +82,17 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
+        Quat worldRotation{1, 0, 0, 0};  // the parents' rotations times this one, scale left out
         std::uint64_t parentVersion = 0; // 0: no parent
         std::uint64_t version = 0;       // 0: nothing cached yet; otherwise unique among all transforms
         Mat4 world{1};
         std::uint64_t inverseVersion = 0;
         Mat4 inverse{1};
+        std::uint64_t readPass = 0; // the read pass that last checked this cache
     };
+
+    // A read pass of 0 checks as ever.
+    const Mat4& checkedWorld(std::uint64_t readPass) const;
 
     Object* owner_;
     mutable WorldCache cache_;

@@ -105,6 +105,49 @@ TEST_F(Physics3DTest, MovingADynamicBodysObjectByCodeTeleportsTheBody) {
     EXPECT_GT(b.transform.position().y, 9.5f);
 }
 
+// Resting bodies are not written back every frame, yet code that moves their object, or its
+// parent, still carries the body along and wakes it.
+TEST_F(Physics3DTest, ABodyAtRestLeavesItsObjectAloneUntilCodeMovesIt) {
+    ground();
+    Object& holder = rt().create("holder");
+    Object& b = ball(Vec3(0, 1, 0), false);
+    b.setParent(&holder);
+    stepSeconds(4);
+    ASSERT_TRUE(rt().physics3d().world().isResting(b.get<Rigidbody>()->body()));
+    const std::uint64_t lying = b.transform.world().version;
+    stepSeconds(1);
+    EXPECT_EQ(b.transform.world().version, lying);
+
+    b.transform.setPosition(Vec3(2, 3, 0));
+    step();
+    EXPECT_NEAR(b.transform.position().x, 2, 1e-3f);
+    stepSeconds(1);
+    EXPECT_NEAR(b.transform.position().y, 0.25f, 0.05f);
+
+    holder.transform.localPosition = Vec3(0, 0, 5);
+    step();
+    EXPECT_NEAR(b.transform.position().z, 5, 1e-3f);
+    EXPECT_NEAR(b.transform.position().x, 2, 1e-3f);
+}
+
+TEST_F(Physics3DTest, AColliderDestroyedUnderItsBodyHandsItToTheNextCollider) {
+    ground();
+    Object& b = *rt().instantiate({"shaped", [](Runtime& r, Object*) -> Object& {
+                                       Object& o = r.create("shaped");
+                                       o.transform.localPosition = Vec3(0, 2, 0);
+                                       auto& sphere = o.add<SphereCollider>();
+                                       sphere.radius = 0.25f;
+                                       sphere.center = Vec3(0, 0.5f, 0);
+                                       o.add<BoxCollider>().center = Vec3(0, 0.25f, 0);
+                                       o.add<Rigidbody>();
+                                       return o;
+                                   }});
+    rt().destroy(*b.get<SphereCollider>());
+    stepSeconds(2);
+    // The body keeps its ball shape, now placed from the box's centre.
+    EXPECT_NEAR(b.transform.position().y, 0, 0.05f);
+}
+
 TEST_F(Physics3DTest, DisabledBodyLeavesTheWorld) {
     Object& b = ball(Vec3(0, 3, 0), false);
     b.setActive(false);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 using namespace engine;
@@ -466,4 +467,137 @@ TEST(PhysicsWorld3D, BadInputIsRefusedWithAClearMessage) {
     EXPECT_THROW(world.step(std::numeric_limits<float>::quiet_NaN()), std::invalid_argument);
     EXPECT_EQ(world.pose(body).position, before.position);
     EXPECT_THROW(world.addJoint(body, body, {0, 0, 0}), std::invalid_argument);
+}
+
+namespace {
+
+struct Limb {
+    Shape shape;
+    float mass;
+    Vec3 pivot;  // where it hangs from the limb it is joined to
+    Vec3 center; // of its shape, from the pivot
+    int joinedTo;
+};
+
+// An enemy's loose body as the game builds it: a box pelvis and torso, a ball head, thin capsule
+// arms and legs, joined at the hips, shoulders, knees and elbows and not colliding with each other.
+// It stands at z on a floor `length` long reaching 60 m past it, is scaled (its skeleton, not its
+// shapes) and knocked over; returns its bodies.
+std::vector<BodyId> knockedFigure(PhysicsWorld3D& world, float length, float z, float scale, Vec3 knock) {
+    constexpr uint32_t limbLayer = 1;
+    world.setLayersCollide(limbLayer, limbLayer, false);
+    world.createBody(boxAt({0, -0.5f, z + 60 - length / 2}, {45, 0.5f, length / 2}, 0));
+    const Limb limbs[] = {
+        {Shape::box({0.17f, 0.1f, 0.11f}), 3, {0, 0.95f, 0}, {0, 0, 0}, -1},
+        {Shape::box({0.19f, 0.22f, 0.12f}), 1.5f, {0, 1.07f, 0}, {0, 0.22f, 0}, 0},
+        {Shape::sphere(0.13f), 0.5f, {0, 1.52f, 0}, {0, 0.13f, 0}, 1},
+        {Shape::capsule(0.06f, 0.3f), 0.3f, {-0.24f, 1.47f, 0}, {0, -0.15f, 0}, 1},
+        {Shape::capsule(0.055f, 0.34f), 0.2f, {-0.24f, 1.17f, 0}, {0, -0.17f, 0}, 3},
+        {Shape::capsule(0.06f, 0.3f), 0.3f, {0.24f, 1.47f, 0}, {0, -0.15f, 0}, 1},
+        {Shape::capsule(0.055f, 0.34f), 0.2f, {0.24f, 1.17f, 0}, {0, -0.17f, 0}, 5},
+        {Shape::capsule(0.08f, 0.42f), 0.6f, {-0.1f, 0.9f, 0}, {0, -0.21f, 0}, 0},
+        {Shape::capsule(0.07f, 0.44f), 0.4f, {-0.1f, 0.47f, 0}, {0, -0.22f, 0}, 7},
+        {Shape::capsule(0.08f, 0.42f), 0.6f, {0.1f, 0.9f, 0}, {0, -0.21f, 0}, 0},
+        {Shape::capsule(0.07f, 0.44f), 0.4f, {0.1f, 0.47f, 0}, {0, -0.22f, 0}, 9},
+    };
+    std::vector<BodyId> bodies;
+    for (const Limb& limb : limbs) {
+        BodyDesc desc;
+        desc.shape = limb.shape;
+        desc.mass = limb.mass;
+        desc.layer = limbLayer;
+        desc.position = limb.pivot * scale + limb.center + Vec3(0, 0, z);
+        bodies.push_back(world.createBody(desc));
+        if (limb.joinedTo >= 0)
+            world.addJoint(bodies.back(), bodies[std::size_t(limb.joinedTo)],
+                           limb.pivot * scale + Vec3(0, 0, z));
+    }
+    world.setLinearVelocity(bodies.front(), knock);
+    return bodies;
+}
+
+} // namespace
+
+// A dead enemy lying still must cost nothing: its bodies fall asleep and stay where they lie, on a
+// floor of a level's length and on one many times as long, where contacts against a single long
+// box kept thin limbs trembling. Before, thin limbs rocking in place kept many awake for good.
+TEST(PhysicsWorld3D, AKnockedOverFigureComesToRest) {
+    struct Case {
+        float length, z;
+    };
+    for (const Case floor : {Case{140, 0}, Case{1700, 1500}})
+        for (const float scale : {0.95f, 1.2f})
+            for (const Vec3 knock : {Vec3(0, 3, -6), Vec3(2, 4, -8), Vec3(0, 6, -9)}) {
+                std::ostringstream trace;
+                trace << "floor " << floor.length << " m, scale " << scale << ", knock " << knock.x << " "
+                      << knock.y << " " << knock.z;
+                SCOPED_TRACE(trace.str());
+                PhysicsWorld3D world;
+                const std::vector<BodyId> bodies = knockedFigure(world, floor.length, floor.z, scale, knock);
+                run(world, 0.5f);
+                EXPECT_FALSE(world.isResting(bodies.front())) << "still falling";
+                run(world, 10);
+                std::vector<Vec3> lying;
+                int awake = 0, blended = 0, moved = 0;
+                for (const BodyId body : bodies) {
+                    awake += !world.isResting(body);
+                    blended += world.interpolatedPose(body).position != world.pose(body).position;
+                    lying.push_back(world.pose(body).position);
+                }
+                run(world, 1);
+                for (std::size_t i = 0; i < bodies.size(); ++i)
+                    moved += world.pose(bodies[i]).position != lying[i];
+                EXPECT_EQ(awake, 0) << "of " << bodies.size() << " bodies";
+                EXPECT_EQ(blended, 0);
+                EXPECT_EQ(moved, 0);
+            }
+}
+
+TEST(PhysicsWorld3D, ARestingBodyWakesWhenPushedMovedOrHit) {
+    struct Case {
+        const char* name;
+        void (*disturb)(PhysicsWorld3D&, BodyId);
+    };
+    const Case cases[] = {
+        {"velocity",
+         [](PhysicsWorld3D& w, BodyId b) {
+             w.setLinearVelocity(b, {0, 3, 0});
+         }},
+        {"teleport",
+         [](PhysicsWorld3D& w, BodyId b) {
+             w.setPose(b, {{0, 2, 0}, Quat{1, 0, 0, 0}});
+         }},
+        {"gravity off", [](PhysicsWorld3D& w, BodyId b) { w.setUseGravity(b, false); }},
+        {"hit",
+         [](PhysicsWorld3D& w, BodyId) {
+             w.createBody(sphereAt({0.2f, 1.7f, 0}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld3D world;
+        addGround(world);
+        const BodyId body = world.createBody(boxAt({0, 0.5f, 0}, Vec3{0.5f}));
+        run(world, 3);
+        ASSERT_TRUE(world.isResting(body));
+        c.disturb(world, body);
+        run(world, 0.5f);
+        EXPECT_FALSE(world.isResting(body));
+    }
+}
+
+TEST(PhysicsWorld3D, ABodyAcrossTwoPiecesOfALongFloorTouchesItOnce) {
+    PhysicsWorld3D world;
+    // Laid as four pieces of 150 m, with seams at z = -150, 0 and 150.
+    const BodyId floor = world.createBody(boxAt({0, -0.5f, 0}, {10, 0.5f, 300}, 0));
+    const BodyId plank = world.createBody(boxAt({0, 0.6f, 0}, {0.5f, 0.1f, 2}));
+    int landings = 0;
+    for (int i = 0; i < 120; ++i) {
+        world.step(kStep);
+        landings += int(eventsOf(world, plank).size());
+    }
+    EXPECT_EQ(landings, 1);
+    EXPECT_NEAR(world.pose(plank).position.y, 0.1f, 0.02f);
+    EXPECT_NEAR(world.pose(plank).position.z, 0, 0.01f);
+    EXPECT_TRUE(world.hasBody(floor));
 }

@@ -72,4 +72,52 @@ TEST_F(TransformCacheTest, AReplacedParentIsNotMistakenForTheOldOne) {
     expectNear(leafWorld(), {0, 1, 0});
 }
 
+// Physics leaves an object alone while its world version holds, so the version must move with every
+// write up the chain, and only then; the world rotation is cached along with it.
+TEST_F(TransformCacheTest, TheWorldVersionMovesWithAnyWriteUpTheChainAndOnlyThen) {
+    const std::uint64_t first = leaf.transform.world().version;
+    (void)leaf.transform.position();
+    (void)leaf.transform.rotation();
+    EXPECT_EQ(leaf.transform.world().version, first);
+    middle.transform.localPosition = {1, 0, 0}; // the same value again
+    EXPECT_EQ(leaf.transform.world().version, first);
+
+    std::uint64_t last = first;
+    auto expectMoved = [&](const char* what) {
+        const std::uint64_t now = leaf.transform.world().version;
+        EXPECT_NE(now, last) << what;
+        last = now;
+    };
+    root.transform.setLocalEulerAngles({0, 90, 0});
+    expectMoved("root turned");
+    const engine::Quat chain =
+        root.transform.localRotation * middle.transform.localRotation * leaf.transform.localRotation;
+    EXPECT_EQ(leaf.transform.rotation(), chain);
+    middle.transform.localScale = {2, 2, 2};
+    expectMoved("middle scaled");
+    EXPECT_EQ(leaf.transform.rotation(), chain);
+    leaf.transform.setLocalEulerAngles({0, 0, 30});
+    expectMoved("leaf turned");
+    EXPECT_EQ(leaf.transform.rotation(), chain * leaf.transform.localRotation);
+    leaf.setParent(nullptr);
+    expectMoved("leaf unparented");
+    EXPECT_EQ(leaf.transform.rotation(), leaf.transform.localRotation);
+}
+
+TEST_F(TransformCacheTest, EachReadPassSeesTheWritesMadeBeforeIt) {
+    engine::Object& sibling = rt().create("Sibling", &middle);
+    for (int i = 0; i < 3; ++i) {
+        root.transform.localPosition = {0, 0, float(i)};
+        const std::uint64_t pass = engine::Transform::startReadPass();
+        const engine::Transform::World viaPass = leaf.transform.world(pass);
+        (void)sibling.transform.world(pass); // the shared parents, now trusted for this pass
+        const engine::Transform::World plain = leaf.transform.world();
+        EXPECT_EQ(viaPass.position, plain.position);
+        EXPECT_EQ(viaPass.rotation, plain.rotation);
+        EXPECT_EQ(viaPass.version, plain.version);
+        expectNear(viaPass.position, {1, 1, float(i)});
+        expectNear(sibling.transform.world(pass).position, {1, 0, float(i)});
+    }
+}
+
 } // namespace
