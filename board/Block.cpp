@@ -60,7 +60,7 @@ Block::Type Block::weightedRandomType() {
     const GridController& board = *GridController::Instance;
     weightedTypes.clear();
     for (const Type kind : blockkinds::drawnKinds())
-        for (int i = 0; i < board.weight(kind); ++i)
+        for (int i = 0; i < board.weights.weight(kind); ++i)
             weightedTypes.push_back(kind);
     if (weightedTypes.empty())
         throw engine::SetupError("no block kind can be drawn: every kind weight is below 1");

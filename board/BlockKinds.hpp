@@ -15,7 +15,23 @@
 namespace blockkinds {
 
 // A weight per kind, at the kinds' values; only the kinds drawn at random have one that counts.
-using KindWeights = std::array<int, BlockKind::kindCount>;
+struct KindWeights {
+    std::array<int, BlockKind::kindCount> byKind{};
+
+    int& operator[](std::size_t kind) { return byKind[kind]; }
+    int operator[](std::size_t kind) const { return byKind[kind]; }
+    int& weight(BlockKind::Type kind) { return byKind[static_cast<std::size_t>(kind)]; }
+    int weight(BlockKind::Type kind) const { return byKind[static_cast<std::size_t>(kind)]; }
+    // By name, for code that means one kind.
+    int& weightFist() { return weight(BlockKind::Fist); }
+    int weightFist() const { return weight(BlockKind::Fist); }
+    int& weightFistDown() { return weight(BlockKind::FistDown); }
+    int weightFistDown() const { return weight(BlockKind::FistDown); }
+    int& weightKick() { return weight(BlockKind::Kick); }
+    int weightKick() const { return weight(BlockKind::Kick); }
+    int& weightHeart() { return weight(BlockKind::Heart); }
+    int weightHeart() const { return weight(BlockKind::Heart); }
+};
 
 // A level cell code that places a block of the kind, with the multiplier it carries (only a bonus
 // block reads it; the board hands every other block 2).

@@ -24,17 +24,6 @@ public:
 
     // The weight of each kind among random blocks, at the kind's value.
     blockkinds::KindWeights weights = blockkinds::startingWeights();
-    int& weight(Block::Type kind) { return weights[static_cast<std::size_t>(kind)]; }
-    int weight(Block::Type kind) const { return weights[static_cast<std::size_t>(kind)]; }
-    // The weights by name, for code that means one kind.
-    int& weightFist() { return weight(Block::Fist); }
-    int weightFist() const { return weight(Block::Fist); }
-    int& weightFistDown() { return weight(Block::FistDown); }
-    int weightFistDown() const { return weight(Block::FistDown); }
-    int& weightKick() { return weight(Block::Kick); }
-    int weightKick() const { return weight(Block::Kick); }
-    int& weightHeart() { return weight(Block::Heart); }
-    int weightHeart() const { return weight(Block::Heart); }
     engine::Ref<engine::Polyline> polyline;
     std::vector<engine::Color> polylineColors2;
     float detectionDistance = 1.5f;

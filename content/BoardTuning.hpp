@@ -18,17 +18,6 @@ struct BoardTuning {
     float detectionDistance = 1.5f;
     // At the kinds' values, named by their rows' weight keys.
     blockkinds::KindWeights weights = blockkinds::startingWeights();
-    int& weight(BlockKind::Type kind) { return weights[static_cast<std::size_t>(kind)]; }
-    int weight(BlockKind::Type kind) const { return weights[static_cast<std::size_t>(kind)]; }
-    // The weights by name, for code that means one kind.
-    int& weightFist() { return weight(BlockKind::Fist); }
-    int weightFist() const { return weight(BlockKind::Fist); }
-    int& weightFistDown() { return weight(BlockKind::FistDown); }
-    int weightFistDown() const { return weight(BlockKind::FistDown); }
-    int& weightKick() { return weight(BlockKind::Kick); }
-    int weightKick() const { return weight(BlockKind::Kick); }
-    int& weightHeart() { return weight(BlockKind::Heart); }
-    int weightHeart() const { return weight(BlockKind::Heart); }
 
     float cameraSize = 2.6f;
     engine::Vec2 cameraCenter{2, 1.75f}; // board coordinates

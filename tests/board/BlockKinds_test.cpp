@@ -171,7 +171,7 @@ TEST_P(KindDraw, ALevelWeighingOneKindAloneFillsWithIt) {
     loadBoardScene();
     settle();
     for (const BlockKind::Type other : blockkinds::drawnKinds())
-        EXPECT_EQ(board().weight(other), other == kind ? 1 : 0) << blockkinds::find(other)->name;
+        EXPECT_EQ(board().weights.weight(other), other == kind ? 1 : 0) << blockkinds::find(other)->name;
     ASSERT_FALSE(board().allBlocks.empty());
     EXPECT_TRUE(std::all_of(board().allBlocks.begin(), board().allBlocks.end(),
                             [&](const engine::Ref<Block>& block) { return block->type == kind; }))

@@ -110,10 +110,10 @@ class WeightedKind : public BlockFaces, public testing::WithParamInterface<Weigh
 
 TEST_P(WeightedKind, ComesUpInProportionToItsWeight) {
     const WeightCase& c = GetParam();
-    board().weightFist() = c.fist;
-    board().weightFistDown() = c.fistDown;
-    board().weightKick() = c.kick;
-    board().weightHeart() = c.heart;
+    board().weights.weightFist() = c.fist;
+    board().weights.weightFistDown() = c.fistDown;
+    board().weights.weightKick() = c.kick;
+    board().weights.weightHeart() = c.heart;
     constexpr int draws = 4000;
     std::map<Block::Type, int> seen;
     for (int i = 0; i < draws; ++i) {
@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Weights, WeightedKind,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(BlockFaces, WithEveryWeightBelowOneNoKindCanBeDrawn) {
-    board().weightFist() = board().weightFistDown() = board().weightKick() = board().weightHeart() = 0;
+    board().weights.weightFist() = board().weights.weightFistDown() = board().weights.weightKick() =
+        board().weights.weightHeart() = 0;
     EXPECT_THROW(any().SetShape(Block::Random, 2), engine::SetupError);
 }
 

@@ -289,8 +289,8 @@ TEST_F(GridLoading, AHugeKindWeightFallsBackToItsDefaultAndTheBoardFills) {
     replaceContentFile(levelsDir().parent_path(), "tuning/level_weights.json",
                        R"({"1": {"weightFist": 2000000000, "weightKick": 3}})");
     loadBoardScene();
-    EXPECT_EQ(board().weightFist(), 1);
-    EXPECT_EQ(board().weightKick(), 3);
+    EXPECT_EQ(board().weights.weightFist(), 1);
+    EXPECT_EQ(board().weights.weightKick(), 3);
     EXPECT_TRUE(logHas("tuning/level_weights.json: 1.weightFist: 2000000000 is out of range (0 to 1000)"));
     step(21);
     EXPECT_EQ(board().allBlocks.size(), 25u);

@@ -38,13 +38,13 @@ TEST_F(BoardTuningTest, TheShippedTuningLoadsWithoutProblemsAndAppliesTheLevelsW
     const content::BoardTuning twelve = content::readBoardTuning(shipped, 12, problems);
     EXPECT_TRUE(problems.empty()) << all();
     EXPECT_FLOAT_EQ(twelve.detectionDistance, 1.5f);
-    EXPECT_EQ(twelve.weightKick(), 3);
-    EXPECT_EQ(twelve.weightFist(), 1);
+    EXPECT_EQ(twelve.weights.weightKick(), 3);
+    EXPECT_EQ(twelve.weights.weightFist(), 1);
     EXPECT_GE(twelve.lineColors.size(), 1u);
 
     const content::BoardTuning unknown = content::readBoardTuning(shipped, 999, problems);
     EXPECT_TRUE(problems.empty()) << all();
-    EXPECT_EQ(unknown.weightKick(), 1) << "a level without an entry uses the board's weights";
+    EXPECT_EQ(unknown.weights.weightKick(), 1) << "a level without an entry uses the board's weights";
 }
 
 TEST_F(BoardTuningTest, BadValuesAreReportedAndKeepTheirDefaults) {
@@ -56,8 +56,8 @@ TEST_F(BoardTuningTest, BadValuesAreReportedAndKeepTheirDefaults) {
     EXPECT_FLOAT_EQ(tuning.detectionDistance, defaults.detectionDistance);
     EXPECT_EQ(tuning.background, defaults.background);
     EXPECT_EQ(tuning.lineColors.size(), defaults.lineColors.size());
-    EXPECT_EQ(tuning.weightFist(), 1);
-    EXPECT_EQ(tuning.weightHeart(), 1);
+    EXPECT_EQ(tuning.weights.weightFist(), 1);
+    EXPECT_EQ(tuning.weights.weightHeart(), 1);
     EXPECT_TRUE(reported("tuning/board.json: detectionDistance: expected a number")) << all();
     EXPECT_TRUE(reported("tuning/board.json: camera.background: expected a colour")) << all();
     EXPECT_TRUE(reported("tuning/board.json: pointerLine.colors")) << all();
@@ -87,7 +87,7 @@ TEST_P(OutOfRange, IsReportedAndTheFieldKeepsItsDefault) {
     const content::BoardTuning defaults;
     EXPECT_TRUE(reported(GetParam().problem)) << all();
     EXPECT_EQ(problems.size(), 1u) << all();
-    EXPECT_EQ(tuning.weightFist(), defaults.weightFist());
+    EXPECT_EQ(tuning.weights.weightFist(), defaults.weights.weightFist());
     EXPECT_FLOAT_EQ(tuning.tileSize, defaults.tileSize);
     EXPECT_FLOAT_EQ(tuning.origin.x, defaults.origin.x);
     EXPECT_FLOAT_EQ(tuning.cameraSize, defaults.cameraSize);
@@ -131,7 +131,9 @@ TEST_F(BoardTuningTest, ALevelThatWouldDrawNoKindKeepsTheBoardsWeights) {
     write("tuning/level_weights.json",
           R"({"5": {"weightFist": 0, "weightFistDown": 0, "weightKick": 0, "weightHeart": 0}})");
     const content::BoardTuning tuning = content::readBoardTuning(resources, 5, problems);
-    EXPECT_EQ(tuning.weightFist() + tuning.weightFistDown() + tuning.weightKick() + tuning.weightHeart(), 4);
+    EXPECT_EQ(tuning.weights.weightFist() + tuning.weights.weightFistDown() + tuning.weights.weightKick() +
+                  tuning.weights.weightHeart(),
+              4);
     EXPECT_TRUE(reported("tuning/level_weights.json: 5: at least one weight must be 1 or more")) << all();
 }
 
