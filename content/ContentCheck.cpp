@@ -8,6 +8,7 @@
 #include "content/LevelFiles.hpp"
 #include "content/RunnerData.hpp"
 #include "content/Scenes.hpp"
+#include "content/Texts.hpp"
 #include "engine/Animation.hpp"
 #include "feedback/VrelAudioManager.hpp"
 #include "flow/RateGame.hpp"
@@ -55,6 +56,7 @@ void checkTuning(const engine::Resources& resources, std::vector<std::string>& p
     loadStepSounds(resources, problems);
     loadInterfaceSounds(resources, problems);
     checkClipFiles(resources, problems);
+    Texts::load(resources, Texts::baseLanguage, problems);
     // The loaders fill the components the scene holds; a scene of their own takes them here.
     engine::Runtime runtime({resources.root(), {}, 1});
     loadRatePrompt(resources, runtime.create("RateGame").add<RateGame>(), problems);

@@ -1,0 +1,92 @@
+#include "content/Texts.hpp"
+
+#include "content/JsonData.hpp"
+#include "content/TextKeys.hpp"
+
+#include <algorithm>
+
+namespace content {
+
+namespace {
+
+int slotsIn(std::string_view text) {
+    int slots = 0;
+    for (std::size_t at = text.find("{}"); at != std::string_view::npos; at = text.find("{}", at + 2))
+        ++slots;
+    return slots;
+}
+
+const TextKey* knownKey(std::string_view name) {
+    const auto found = std::find_if(textkeys::all.begin(), textkeys::all.end(),
+                                    [name](const TextKey& key) { return key.name == name; });
+    return found == textkeys::all.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+Texts Texts::load(const engine::Resources& resources, std::string_view language,
+                  std::vector<std::string>& problems) {
+    Texts texts;
+    texts.read(resources, baseLanguage, true, problems);
+    if (!language.empty() && language != baseLanguage &&
+        std::filesystem::exists(resources.root() / "text" / (std::string(language) + ".json")))
+        texts.read(resources, language, false, problems);
+    return texts;
+}
+
+void Texts::read(const engine::Resources& resources, std::string_view language, bool base,
+                 std::vector<std::string>& problems) {
+    const std::string file = "text/" + std::string(language) + ".json";
+    const nlohmann::json json = readJson(resources, file, problems);
+    if (json.is_null())
+        return;
+    if (!json.is_object()) {
+        problems.push_back(file + ": must be one object of \"key\": \"text\" lines");
+        return;
+    }
+    for (const auto& [name, value] : json.items()) {
+        const TextKey* key = knownKey(name);
+        if (!key) {
+            problems.push_back(file + ": " + name + ": the game never shows this line");
+            continue;
+        }
+        std::string fault;
+        if (!value.is_string())
+            fault = "must be a string";
+        else if (const int slots = slotsIn(value.get_ref<const std::string&>()); slots != key->slots)
+            fault = "needs " + std::to_string(key->slots) + " \"{}\" for its number, has " +
+                    std::to_string(slots);
+        if (fault.empty()) {
+            lines_.insert_or_assign(name, value.get<std::string>());
+            continue;
+        }
+        problems.push_back(file + ": " + name + ": " + fault);
+        // A translation's bad line leaves the English one; a bad English line shows its key.
+        if (base)
+            lines_.emplace(name, name);
+    }
+    if (!base)
+        return;
+    // A missing line reads as its own key, so the gap shows on screen rather than as a blank.
+    for (const TextKey& key : textkeys::all)
+        if (!lines_.contains(key.name)) {
+            problems.push_back(file + ": " + std::string(key.name) + ": missing");
+            lines_.emplace(key.name, key.name);
+        }
+}
+
+const std::string& Texts::operator[](TextKey key) const {
+    static const std::string undeclared;
+    const auto found = lines_.find(key.name);
+    return found != lines_.end() ? found->second : undeclared;
+}
+
+std::string languageOfLocale(std::string_view locale) {
+    if (locale.size() < 2 || locale[0] < 'a' || locale[0] > 'z' || locale[1] < 'a' || locale[1] > 'z')
+        return {};
+    if (locale.size() > 2 && locale[2] != '_' && locale[2] != '.' && locale[2] != '@')
+        return {};
+    return std::string(locale.substr(0, 2));
+}
+
+} // namespace content
