@@ -44,6 +44,7 @@ void Texts::read(const engine::Resources& resources, std::string_view language, 
         problems.push_back(file + ": must be one object of \"key\": \"text\" lines");
         return;
     }
+    std::vector<std::string> reported;
     for (const auto& [name, value] : json.items()) {
         const TextKey* key = knownKey(name);
         if (!key) {
@@ -60,25 +61,21 @@ void Texts::read(const engine::Resources& resources, std::string_view language, 
             lines_.insert_or_assign(name, value.get<std::string>());
             continue;
         }
-        problems.push_back(file + ": " + name + ": " + fault);
         // A translation's bad line leaves the English one; a bad English line shows its key.
-        if (base)
-            lines_.emplace(name, name);
+        problems.push_back(file + ": " + name + ": " + fault);
+        reported.push_back(name);
     }
     if (!base)
         return;
-    // A missing line reads as its own key, so the gap shows on screen rather than as a blank.
     for (const TextKey& key : textkeys::all)
-        if (!lines_.contains(key.name)) {
+        if (!lines_.contains(key.name) &&
+            std::find(reported.begin(), reported.end(), key.name) == reported.end())
             problems.push_back(file + ": " + std::string(key.name) + ": missing");
-            lines_.emplace(key.name, key.name);
-        }
 }
 
-const std::string& Texts::operator[](TextKey key) const {
-    static const std::string undeclared;
+std::string_view Texts::operator[](TextKey key) const {
     const auto found = lines_.find(key.name);
-    return found != lines_.end() ? found->second : undeclared;
+    return found != lines_.end() ? std::string_view(found->second) : key.name;
 }
 
 std::string languageOfLocale(std::string_view locale) {

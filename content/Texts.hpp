@@ -28,8 +28,8 @@ public:
     static Texts load(const engine::Resources& resources, std::string_view language,
                       std::vector<std::string>& problems);
 
-    // A key of `textkeys::all` the file lacks reads as its own name; any other key reads as empty.
-    const std::string& operator[](TextKey key) const;
+    // A line the file lacks reads as its key, so the gap shows on screen rather than as a blank.
+    std::string_view operator[](TextKey key) const;
 
 private:
     void read(const engine::Resources& resources, std::string_view language, bool base,
