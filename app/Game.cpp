@@ -21,6 +21,7 @@
 #include "content/LevelFiles.hpp"
 #include "content/Scenes.hpp"
 #include "content/TelemetrySwitch.hpp"
+#include "content/Texts.hpp"
 #include "engine/Runtime.hpp"
 
 #include <SDL.h>
@@ -134,7 +135,7 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
                                                     std::make_shared<engine::JsonLinesTelemetry>(dataDir_)));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
-    for (const std::string& problem : content::installGame(*runtime_))
+    for (const std::string& problem : content::installGame(*runtime_, content::languageOfEnvironment()))
         spdlog::warn("Content: {}", problem);
     runtime_->loadSceneNow(content::runnerScene);
     if (!options_.script.empty())

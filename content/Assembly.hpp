@@ -17,7 +17,10 @@ enum Layer : int {
     RagdollLayer = 11
 };
 
+class Texts;
+
 struct SceneParts {
+    const Texts* texts = nullptr;        // the player-facing text, never null while a scene is built
     engine::Object* hudCanvas = nullptr; // screen-wide interface (upper half and overlays)
     engine::Object* boardCanvas =
         nullptr; // interface laid over the board (kept, re-pointed by SetCameraReference)

@@ -3,6 +3,7 @@
 #include "content/Assembly.hpp"
 #include "content/GateWiring.hpp"
 #include "content/SavedValues.hpp"
+#include "content/Texts.hpp"
 #include "engine/Animation.hpp"
 
 #include <algorithm>
@@ -37,13 +38,15 @@ std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
     return problems;
 }
 
-std::vector<std::string> installGame(engine::Runtime& runtime) {
+std::vector<std::string> installGame(engine::Runtime& runtime, std::string_view language) {
     connectGates();
     limitSavedValues(runtime.prefs());
     std::vector<std::string> problems = loadAnimations(runtime.animations(), runtime.resources());
+    auto texts = std::make_shared<const Texts>(Texts::load(runtime.resources(), language, problems));
 
-    runtime.registerScene(runnerScene, [](engine::Runtime& rt) {
+    runtime.registerScene(runnerScene, [texts](engine::Runtime& rt) {
         SceneParts parts;
+        parts.texts = texts.get();
         assembleFeedback(rt, parts);
         assembleFlow(rt, parts);
         assembleBoard(rt, parts);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -15,9 +16,9 @@ inline constexpr const char* runnerScene = "Runner";
 std::vector<std::string> loadAnimations(engine::AnimationLibrary& library,
                                         const engine::Resources& resources);
 
-// Loads the content data (animations, tuning) into the runtime, sets the ranges of the saved
-// values and registers the game's scenes.
+// Loads the content data (animations, tuning, the text of `language`, over English) into the
+// runtime, sets the ranges of the saved values and registers the game's scenes.
 // Returns the problems found in the content; an empty list means all is well.
-std::vector<std::string> installGame(engine::Runtime& runtime);
+std::vector<std::string> installGame(engine::Runtime& runtime, std::string_view language = "en");
 
 } // namespace content

@@ -4,6 +4,7 @@
 #include "content/TextKeys.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace content {
 
@@ -84,6 +85,13 @@ std::string languageOfLocale(std::string_view locale) {
     if (locale.size() > 2 && locale[2] != '_' && locale[2] != '.' && locale[2] != '@')
         return {};
     return std::string(locale.substr(0, 2));
+}
+
+std::string languageOfEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value)
+            return languageOfLocale(value);
+    return {};
 }
 
 } // namespace content

@@ -40,5 +40,7 @@ private:
 // The language part of a locale name ("de_DE.UTF-8" -> "de"): two lower-case letters, or empty,
 // so the name can never reach outside the text folder.
 std::string languageOfLocale(std::string_view locale);
+// The player's language from the environment, as the C library ranks it: LC_ALL, LC_MESSAGES, LANG.
+std::string languageOfEnvironment();
 
 } // namespace content
