@@ -1,6 +1,8 @@
 #include "content/Scenes.hpp"
 
 #include "content/Assembly.hpp"
+#include "content/ClipFiles.hpp"
+#include "content/FeedbackTuning.hpp"
 #include "content/GateWiring.hpp"
 #include "content/SavedValues.hpp"
 #include "engine/Animation.hpp"
@@ -41,6 +43,10 @@ std::vector<std::string> installGame(engine::Runtime& runtime) {
     connectGates();
     limitSavedValues(runtime.prefs());
     std::vector<std::string> problems = loadAnimations(runtime.animations(), runtime.resources());
+    measureClips(runtime.resources(), runtime.audio().voiceLimit(), problems);
+    MusicDucking ducking = loadMusicDucking(runtime.resources(), problems);
+    runtime.audio().setMusicDuck(ducking.duck);
+    runtime.audio().setDuckingClips(std::move(ducking.clips));
 
     runtime.registerScene(runnerScene, [](engine::Runtime& rt) {
         SceneParts parts;
