@@ -150,16 +150,16 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     backdrop.setActive(false);
     ui.settingsPopupBG = backdrop;
 
-    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 1060}));
+    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 980}));
     popup.add<engine::CanvasGroup>();
     addImage(popup, "ui.panel", style::panelSolid);
     popup.add<engine::Animator>("flow.Popup");
     addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})), "SETTINGS",
             style::headingSize, style::white);
-    settingSwitch(rt, popup, "Sound", 290, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
-    volumeSlider(rt, popup, "EffectsVolume", 150, "EFFECTS", Vrelmont::VrelVolumeSlider::Effects);
-    volumeSlider(rt, popup, "MusicVolume", 10, "MUSIC", Vrelmont::VrelVolumeSlider::Music);
-    settingSwitch(rt, popup, "Vibrations", -130, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "Sound", 240, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
+    volumeSlider(rt, popup, "EffectsVolume", 100, "EFFECTS", Vrelmont::VrelVolumeSlider::Effects);
+    volumeSlider(rt, popup, "MusicVolume", -40, "MUSIC", Vrelmont::VrelVolumeSlider::Music);
+    settingSwitch(rt, popup, "Vibrations", -180, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
     pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}}, "DONE", style::go,
                sounds.buttonClick, [manager] { manager->CloseSettingsPopup(); });
     popup.setActive(false);
