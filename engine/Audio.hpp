@@ -57,8 +57,8 @@ struct MusicDuck {
 };
 
 // Routes every sound to the backend through the per-clip voice limit and, when asked, remembers
-// each request and what became of it. Played and heard are apart on purpose: the game's requests
-// stay as the game made them, and the voices are what the mix is spared.
+// each request and what became of it. The two are kept apart on purpose: the requests are the
+// game's, exactly as it made them; the voices are what the mix let through.
 class AudioSystem {
 public:
     // One request of a clip, as the game made it.
