@@ -55,6 +55,7 @@ void checkTuning(const engine::Resources& resources, std::vector<std::string>& p
     loadAttributionToken(resources, problems);
     loadStepSounds(resources, problems);
     loadInterfaceSounds(resources, problems);
+    loadMusicDucking(resources, problems);
     checkClipFiles(resources, problems);
     Texts::load(resources, Texts::baseLanguage, problems);
     // The loaders fill the components the scene holds; a scene of their own takes them here.

@@ -189,6 +189,51 @@ std::vector<engine::AudioClip> loadStepSounds(const engine::Resources& resources
     return steps;
 }
 
+MusicDucking loadMusicDucking(const engine::Resources& resources, std::vector<std::string>& problems) {
+    MusicDucking ducking;
+    nlohmann::json file = readJson(resources, soundsFile, problems);
+    if (!file.is_object() || !file.contains("music"))
+        return ducking;
+    TuningFields fields{std::string(soundsFile), problems};
+    const nlohmann::json& music = file["music"];
+    if (!music.is_object()) {
+        fields.report("music", "expected an object");
+        return ducking;
+    }
+    engine::MusicDuck& duck = ducking.duck;
+    duck.level = fields.number(music, "duckLevel", ranges::chance, "music.duckLevel").value_or(duck.level);
+    duck.down = fields.number(music, "duckDown", ranges::notNegative, "music.duckDown").value_or(duck.down);
+    duck.hold = fields.number(music, "duckHold", ranges::notNegative, "music.duckHold").value_or(duck.hold);
+    duck.up = fields.number(music, "duckUp", ranges::notNegative, "music.duckUp").value_or(duck.up);
+    if (!music.contains("ducksUnder"))
+        return ducking;
+    const nlohmann::json& under = music["ducksUnder"];
+    const nlohmann::json* slots = file.contains("VrelAudioManager") ? &file["VrelAudioManager"] : nullptr;
+    if (!under.is_array()) {
+        fields.report("music.ducksUnder", "expected a list of the sound manager's slots");
+        return ducking;
+    }
+    for (std::size_t i = 0; i < under.size(); ++i) {
+        const std::string field = "music.ducksUnder[" + std::to_string(i) + "]";
+        const std::string name = under[i].is_string() ? under[i].get<std::string>() : "";
+        const bool isSlot = std::any_of(clipSlots.begin(), clipSlots.end(),
+                                        [&](const ClipSlot& s) { return s.name == name; }) ||
+                            std::any_of(listSlots.begin(), listSlots.end(),
+                                        [&](const ListSlot& s) { return s.name == name; });
+        if (!isSlot) {
+            fields.report(field, under[i].dump() + " is not a slot of the sound manager");
+            continue;
+        }
+        if (!slots || !slots->is_object() || !slots->contains(name))
+            continue;
+        const nlohmann::json& value = (*slots)[name];
+        for (const nlohmann::json& clip : value.is_array() ? value : nlohmann::json::array({value}))
+            if (clip.is_string() && !clip.get<std::string>().empty())
+                ducking.clips.insert(clip.get<std::string>());
+    }
+    return ducking;
+}
+
 InterfaceSounds loadInterfaceSounds(const engine::Resources& resources, std::vector<std::string>& problems) {
     InterfaceSounds clips;
     nlohmann::json file = readJson(resources, soundsFile, problems);

@@ -4,6 +4,7 @@
 #include "engine/Resources.hpp"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ void loadSoundSlots(const engine::Resources& resources, VrelAudioManager& sounds
 // The player body's footstep clips (tuning/sounds.json "VrelPlayerSound.stepSounds").
 std::vector<engine::AudioClip> loadStepSounds(const engine::Resources& resources,
                                               std::vector<std::string>& problems);
+
+// How the music dips under the fight's impacts (tuning/sounds.json "music"): the envelope, and the
+// clips that dip it, named by the sound manager's slots that hold them ("ducksUnder").
+struct MusicDucking {
+    engine::MusicDuck duck;
+    std::set<std::string, std::less<>> clips;
+};
+MusicDucking loadMusicDucking(const engine::Resources& resources, std::vector<std::string>& problems);
 
 // Clips of the interface's own controls (tuning/sounds.json "interface").
 struct InterfaceSounds {

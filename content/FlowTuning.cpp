@@ -1,8 +1,11 @@
 #include "content/FlowTuning.hpp"
 
+#include "content/ClipFiles.hpp"
 #include "content/JsonData.hpp"
 #include "content/TuningFields.hpp"
 #include "flow/RateGame.hpp"
+
+#include <algorithm>
 
 namespace content {
 
@@ -26,6 +29,9 @@ std::vector<Vrelmont::VrelThemeManager::Theme> loadThemes(const engine::Resource
         fields.report("themes", "expected a list of themes");
         return themes;
     }
+    // The catalogue's own faults are reported by the sound loaders.
+    std::vector<std::string> catalogueProblems;
+    const std::vector<ClipFile> clips = readClipFiles(resources, catalogueProblems);
     const nlohmann::json& list = file["themes"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string where = "themes[" + std::to_string(i) + "]";
@@ -36,8 +42,19 @@ std::vector<Vrelmont::VrelThemeManager::Theme> loadThemes(const engine::Resource
         auto bottom = fields.color(list[i], "skyColorBottom", where + ".skyColorBottom");
         auto top = fields.color(list[i], "skyColorTop", where + ".skyColorTop");
         auto building = fields.color(list[i], "buildingColor", where + ".buildingColor");
+        engine::AudioClip music;
+        if (auto name = fields.text(list[i], "music")) {
+            const auto clip =
+                std::find_if(clips.begin(), clips.end(), [&](const ClipFile& c) { return c.name == *name; });
+            if (clip == clips.end())
+                fields.report(where + ".music", "no clip named \"" + *name + "\" in audio/clips.json");
+            else if (!clip->isMusic)
+                fields.report(where + ".music", "clip \"" + *name + "\" is not marked \"loop\"");
+            else
+                music.name = *name;
+        }
         if (bottom && top && building)
-            themes.push_back({*bottom, *top, *building});
+            themes.push_back({*bottom, *top, *building, std::move(music)});
     }
     if (themes.empty())
         fields.report("themes", "no usable theme; the sky and buildings keep their colours");

@@ -1,6 +1,8 @@
 #include "content/Scenes.hpp"
 
 #include "content/Assembly.hpp"
+#include "content/ClipFiles.hpp"
+#include "content/FeedbackTuning.hpp"
 #include "content/GateWiring.hpp"
 #include "content/SavedValues.hpp"
 #include "content/Texts.hpp"
@@ -43,6 +45,10 @@ std::vector<std::string> installGame(engine::Runtime& runtime, std::string_view 
     limitSavedValues(runtime.prefs());
     std::vector<std::string> problems = loadAnimations(runtime.animations(), runtime.resources());
     auto texts = std::make_shared<const Texts>(Texts::load(runtime.resources(), language, problems));
+    measureClips(runtime.resources(), runtime.audio().voiceLimit(), problems);
+    MusicDucking ducking = loadMusicDucking(runtime.resources(), problems);
+    runtime.audio().setMusicDuck(ducking.duck);
+    runtime.audio().setDuckingClips(std::move(ducking.clips));
 
     runtime.registerScene(runnerScene, [texts](engine::Runtime& rt) {
         SceneParts parts;

@@ -7,6 +7,7 @@
 #include "flow/RateGame.hpp"
 #include "flow/VrelSwitchToggle.hpp"
 #include "flow/VrelUIManager.hpp"
+#include "flow/VrelVolumeSlider.hpp"
 
 namespace content {
 
@@ -114,6 +115,31 @@ void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name,
         });
 }
 
+// A volume slider: a grey track filled green from the left up to the knob. Its touch area is
+// taller than the track, so the knob is easy to take hold of.
+void volumeSlider(engine::Runtime& rt, engine::Object& popup, std::string name, float y, std::string label,
+                  Vrelmont::VrelVolumeSlider::Channel channel) {
+    engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {680, 130}));
+    addText(uiNode(rt, row, "Label", {{0, 0}, {0.4f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
+            style::labelSize, style::white, engine::TextAlign::Left);
+    engine::Object& control = uiNode(rt, row, "Slider", Place::at({1, 0.5f}, {-30, 0}, {360, 100}));
+    const Place bar{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 28}};
+    addImage(uiNode(rt, control, "Track", bar), "ui.panel", style::switchOff);
+    engine::Image& fill = addImage(uiNode(rt, control, "Fill", bar), "ui.panel", style::go);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    // Centred on the value; the component moves its anchors.
+    engine::Object& knob =
+        uiNode(rt, control, "Knob", {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72}});
+    addImage(knob, "ui.circle", style::white);
+    auto& slider = control.add<engine::Slider>();
+    auto& volume = control.add<Vrelmont::VrelVolumeSlider>();
+    volume.channel = channel;
+    volume.fill = fill;
+    volume.knob = *knob.get<engine::UiRect>();
+    slider.onValueChanged.push_back([sliderRef = engine::Ref<Vrelmont::VrelVolumeSlider>(volume)](
+                                        float value) { sliderRef->Set(value); });
+}
+
 void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& ui,
                    const InterfaceSounds& sounds) {
     engine::Ref<VrelUIManager> manager(ui);
@@ -124,14 +150,16 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     backdrop.setActive(false);
     ui.settingsPopupBG = backdrop;
 
-    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 760}));
+    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 980}));
     popup.add<engine::CanvasGroup>();
     addImage(popup, "ui.panel", style::panelSolid);
     popup.add<engine::Animator>("flow.Popup");
     addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})), "SETTINGS",
             style::headingSize, style::white);
-    settingSwitch(rt, popup, "Sound", 110, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
-    settingSwitch(rt, popup, "Vibrations", -50, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "Sound", 240, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
+    volumeSlider(rt, popup, "EffectsVolume", 100, "EFFECTS", Vrelmont::VrelVolumeSlider::Effects);
+    volumeSlider(rt, popup, "MusicVolume", -40, "MUSIC", Vrelmont::VrelVolumeSlider::Music);
+    settingSwitch(rt, popup, "Vibrations", -180, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
     pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}}, "DONE", style::go,
                sounds.buttonClick, [manager] { manager->CloseSettingsPopup(); });
     popup.setActive(false);

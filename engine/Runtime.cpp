@@ -34,6 +34,7 @@ void Runtime::frame(float realDelta, const std::function<void()>& draw) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += real;
     ++time_.frameCount;
+    audio_.update(real);
 
     input_.beginFrame();
     physics2d_.syncTransforms();

@@ -36,7 +36,8 @@ struct Template {
 // The engine: the scene's objects, the clocks, the scheduler and the platform services.
 //
 // One frame (frame()), in this order:
-//  1. clocks: real delta (clamped), game delta = real delta x time scale;
+//  1. clocks: real delta (clamped), game delta = real delta x time scale; the music's dip under
+//     impacts moves along in real time;
 //  2. start hooks of components created and enabled since the last frame;
 //  3. input: one pointer transition; interface clicks, then press/enter on 2D colliders;
 //  4. physics: fixed 1/60 s steps of game time (so slow motion slows it), contact hooks;

@@ -105,6 +105,14 @@ Object* UiSystem::controlUnder(Runtime& runtime, Vec2 screen) const {
     return best;
 }
 
+void UiSystem::dragSlider(Runtime& runtime, Object& element, Slider& slider) const {
+    const Input& input = runtime.input();
+    const Rect r = screenRect(element, input.screenSize);
+    const float t = (input.pointerPosition().x - r.min.x) / std::max(1.0f, r.size().x);
+    runtime.guarded("slider",
+                    [&] { slider.setValue(slider.minValue + (slider.maxValue - slider.minValue) * t); });
+}
+
 bool UiSystem::handlePointer(Runtime& runtime) {
     Input& input = runtime.input();
     Vec2 screen = input.pointerPosition();
@@ -113,11 +121,18 @@ bool UiSystem::handlePointer(Runtime& runtime) {
         pressed_ = Ref<Object>(hit);
         if (Button* b = hit ? hit->get<Button>() : nullptr; b && b->interactable)
             b->pressed_ = true;
+        if (Slider* s = hit ? hit->get<Slider>() : nullptr; s && !s->isSwitch())
+            dragSlider(runtime, *hit, *s);
         return hit != nullptr;
     }
     Object* pressed = pressed_.get();
     if (!pressed)
         return false;
+    if (input.pointerHeld() && !input.pointerWentUp()) {
+        if (Slider* s = pressed->get<Slider>(); s && !s->isSwitch() && pressed->activeInHierarchy())
+            dragSlider(runtime, *pressed, *s);
+        return true;
+    }
     if (input.pointerWentUp()) {
         pressed_ = nullptr;
         bool inside = screenRect(*pressed, input.screenSize).contains(screen) &&
@@ -130,17 +145,11 @@ bool UiSystem::handlePointer(Runtime& runtime) {
                     runtime.guarded("button click", [&] { listener(); });
             }
         }
-        if (Slider* s = pressed->get<Slider>(); s && inside) {
-            if (s->wholeNumbers && s->maxValue - s->minValue == 1)
-                runtime.guarded("switch",
-                                [&] { s->setValue(s->value() == s->maxValue ? s->minValue : s->maxValue); });
-            else {
-                Rect r = screenRect(*pressed, input.screenSize);
-                float t = (screen.x - r.min.x) / std::max(1.0f, r.size().x);
-                runtime.guarded("slider",
-                                [&] { s->setValue(s->minValue + (s->maxValue - s->minValue) * t); });
-            }
-        }
+        if (Slider* s = pressed->get<Slider>(); s && s->isSwitch() && inside)
+            runtime.guarded("switch",
+                            [&] { s->setValue(s->value() == s->maxValue ? s->minValue : s->maxValue); });
+        else if (s && !s->isSwitch() && pressed->activeInHierarchy())
+            dragSlider(runtime, *pressed, *s);
         return true;
     }
     return true;

@@ -107,6 +107,8 @@ private:
 };
 
 // A slider; used as an on/off switch when its range is 0..1 in whole numbers (a press flips it).
+// Any other slider follows the pointer along its width, left end to right end, from the press
+// until the release, even outside it.
 class Slider : public Cloneable<Slider> {
 public:
     float minValue = 0;
@@ -115,6 +117,7 @@ public:
     std::vector<std::function<void(float)>> onValueChanged;
 
     float value() const { return value_; }
+    bool isSwitch() const { return wholeNumbers && maxValue - minValue == 1; }
     // Sets the value and tells the listeners (only when it changes).
     void setValue(float value);
     // Sets the value without telling anyone (loading a saved setting).
@@ -142,6 +145,7 @@ public:
 
 private:
     Object* controlUnder(Runtime& runtime, Vec2 screen) const;
+    void dragSlider(Runtime& runtime, Object& element, Slider& slider) const;
     Ref<Object> pressed_;
     mutable std::vector<Object*> scratch_;
 };

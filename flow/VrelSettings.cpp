@@ -1,6 +1,7 @@
 #include "flow/VrelSettings.hpp"
 
 #include "engine/Singleton.hpp"
+#include "flow/VrelVolumeSlider.hpp"
 
 #include <stdexcept>
 
@@ -26,6 +27,10 @@ void VrelSettings::awake() {
     VibrationsEnabled = prefs.getInt(savedkeys::vibrations.name, savedkeys::vibrations.defaultValue) != 0;
     if (prefs.getInt(savedkeys::soundFx.name, savedkeys::soundFx.defaultValue) == 0)
         runtime().audio().setListenerVolume(0);
+    for (const VrelVolumeSlider::Channel channel : {VrelVolumeSlider::Effects, VrelVolumeSlider::Music}) {
+        const SavedKey& key = VrelVolumeSlider::KeyOf(channel);
+        VrelVolumeSlider::Apply(runtime().audio(), channel, prefs.getInt(key.name, key.defaultValue));
+    }
 }
 
 } // namespace Vrelmont

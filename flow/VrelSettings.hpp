@@ -5,7 +5,7 @@
 
 namespace Vrelmont {
 
-// Reads the saved sound and vibration settings at scene start and applies them.
+// Reads the saved sound, volume and vibration settings at scene start and applies them.
 class VrelSettings : public engine::Component {
 public:
     enum Setting : int { SoundFX = 0, Vibrations = 1 };
@@ -18,7 +18,8 @@ public:
     static const SavedKey& KeyOf(Setting setting);
 
 protected:
-    // Sound off mutes the engine's listener again; only the sound switch raises the volume.
+    // Sound off mutes the engine's listener again; only the sound switch raises the volume. The
+    // effects and music volumes are set from their saved percentages.
     void awake() override;
 };
 

@@ -24,6 +24,7 @@ void VrelThemeManager::SetTheme() {
     skyboxMaterial->setColor(skyBottomProperty, theme.skyColorBottom);
     skyboxMaterial->setColor(skyTopProperty, theme.skyColorTop);
     buildingMaterial->setColor(buildingProperty, theme.buildingColor);
+    runtime().audio().playMusic(theme.music);
 }
 
 void VrelThemeManager::NextTheme() {

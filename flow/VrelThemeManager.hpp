@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Audio.hpp"
 #include "engine/Render.hpp"
 #include "engine/Runtime.hpp"
 
@@ -16,6 +17,7 @@ public:
         engine::Color skyColorBottom;
         engine::Color skyColorTop;
         engine::Color buildingColor;
+        engine::AudioClip music; // looped while the theme is on; empty: no music
     };
 
     static constexpr std::string_view skyBottomProperty = "_Color1";
@@ -29,7 +31,8 @@ public:
     int themeIndex = 0;
     std::vector<Theme> themes;
 
-    // Applies the theme at themeIndex; an index outside themes is a set-up error.
+    // Applies the theme at themeIndex, its colours and its music; an index outside themes is a
+    // set-up error.
     void SetTheme();
     // Moves to the next theme, wrapping after the last; it does not apply it.
     void NextTheme();

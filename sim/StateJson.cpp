@@ -250,10 +250,19 @@ json hudJson(engine::Runtime& rt) {
 // Takes what the backends recorded since the last snapshot and forgets it.
 void addRecordings(json& state, Game& game) {
     engine::Runtime& rt = game.runtime();
+    engine::AudioSystem& audio = rt.audio();
     json sounds = json::array();
-    for (const auto& played : rt.audio().played())
+    for (const auto& played : audio.played())
         sounds.push_back(played.clip);
-    rt.audio().clearPlayed();
+    // The sounds the mix actually started: the requests less those merged into a voice just begun.
+    json voices = json::array();
+    for (const auto& voice : audio.voices())
+        if (!voice.isMerged)
+            voices.push_back(voice.clip);
+    json music = {{"track", audio.music().empty() ? json() : json(audio.music())},
+                  {"volume", audio.musicGain()},
+                  {"requests", audio.musicRequests()}};
+    audio.clearPlayed();
 
     json haptics = json::array();
     for (engine::HapticKind kind : game.haptics().played)
@@ -275,6 +284,8 @@ void addRecordings(json& state, Game& game) {
     rt.animations().clearPlayed();
 
     state["sounds"] = std::move(sounds);
+    state["voices"] = std::move(voices);
+    state["music"] = std::move(music);
     state["haptics"] = std::move(haptics);
     state["events"] = std::move(events);
     state["urls"] = std::move(urls);

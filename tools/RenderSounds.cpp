@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             continue; // its recipe's fault is already among the problems
         const fs::path out = outDir / fs::path(file.path).filename();
         std::ofstream stream(out, std::ios::binary);
-        stream << app::monoWavBytes(clip->second->samples, app::clipSampleRate);
+        stream << app::monoWavBytes(clip->second->samples, clip->second->sampleRate);
         if (!stream.flush())
             problems.push_back(out.string() + ": could not be written");
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +17,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr float maxClipSeconds = 4.0f;
+constexpr float maxLoopSeconds = 16.0f;
+constexpr std::array<int, 2> sampleRates{22050, 44100};
 
 class FieldError : public std::runtime_error {
 public:
@@ -141,20 +144,89 @@ Modulation readModulation(const Json& value, const std::string& path, float maxR
     return modulation;
 }
 
-Layer readLayer(const Json& value, const std::string& path) {
+// "A4" is 440 Hz; "C4" middle C; a sharp ("F#3") or flat ("Bb2") moves a semitone.
+std::optional<float> noteFrequency(std::string_view name) {
+    static constexpr std::array<int, 7> fromC{9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
+        return std::nullopt;
+    }
+    int semitone = fromC[static_cast<std::size_t>(name[0] - 'A')];
+    std::size_t at = 1;
+    if (name[at] == '#' || name[at] == 'b') {
+        semitone += name[at] == '#' ? 1 : -1;
+        ++at;
+    }
+    if (at + 1 != name.size() || name[at] < '0' || name[at] > '8') {
+        return std::nullopt;
+    }
+    const int octave = name[at] - '0';
+    return static_cast<float>(440.0 * std::exp2((semitone - 9 + 12 * (octave - 4)) / 12.0));
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+// One layer per note of the pattern, each a copy of `layer` placed at its step.
+std::vector<Layer> readNotes(const Json& value, const std::string& path, const Layer& layer,
+                             float maxSeconds) {
+    const Json& object = requireObject(value, path);
+    rejectUnknownFields(object, path, {"step", "length", "play"});
+    const float step = requiredNumber(object, path, "step", 0.01f, maxSeconds);
+    const float length = requiredNumber(object, path, "length", 0.01f, maxSeconds);
+    const auto play = object.find("play");
+    if (play == object.end() || !play->is_array() || play->empty()) {
+        fail(fieldPath(path, "play"), "must be a non-empty list of steps");
+    }
+    std::vector<Layer> notes;
+    for (std::size_t i = 0; i < play->size(); ++i) {
+        const std::string field = fieldPath(path, "play") + "[" + std::to_string(i) + "]";
+        if (!play->at(i).is_string()) {
+            fail(field, "must be a text of notes, or \"-\" for a rest");
+        }
+        for (const std::string& word : words(play->at(i).get<std::string>())) {
+            if (word == "-") {
+                continue;
+            }
+            Layer note = layer;
+            note.start = layer.start + step * static_cast<float>(i);
+            note.length = length;
+            if (layer.wave != Wave::Noise) {
+                const std::optional<float> freq = noteFrequency(word);
+                if (!freq) {
+                    fail(field, "\"" + word + "\" is not a note such as C4, F#3 or Bb2");
+                }
+                note.freq = note.freqEnd = *freq;
+            }
+            notes.push_back(note);
+        }
+    }
+    return notes;
+}
+
+std::vector<Layer> readLayers(const Json& value, const std::string& path, float maxSeconds) {
     const Json& object = requireObject(value, path);
     rejectUnknownFields(object, path,
                         {"wave", "freq", "freqEnd", "duty", "start", "length", "gain", "drive", "envelope",
-                         "filter", "vibrato", "tremolo"});
+                         "filter", "vibrato", "tremolo", "notes"});
     Layer layer;
     layer.wave = choice(object, path, "wave", waveNames);
-    if (layer.wave != Wave::Noise) {
+    const bool hasNotes = object.contains("notes");
+    if (hasNotes && (object.contains("freq") || object.contains("freqEnd"))) {
+        fail(fieldPath(path, object.contains("freq") ? "freq" : "freqEnd"), "is set by the notes");
+    }
+    if (layer.wave != Wave::Noise && !hasNotes) {
         layer.freq = requiredNumber(object, path, "freq", 10.0f, 20000.0f);
         layer.freqEnd = number(object, path, "freqEnd", layer.freq, 10.0f, 20000.0f);
     }
     layer.duty = number(object, path, "duty", layer.duty, 0.05f, 0.95f);
-    layer.start = number(object, path, "start", layer.start, 0.0f, maxClipSeconds);
-    layer.length = number(object, path, "length", layer.length, 0.0f, maxClipSeconds);
+    layer.start = number(object, path, "start", layer.start, 0.0f, maxSeconds);
+    layer.length = number(object, path, "length", layer.length, 0.0f, maxSeconds);
     layer.gain = number(object, path, "gain", layer.gain, 0.0f, 4.0f);
     layer.drive = number(object, path, "drive", layer.drive, 0.0f, 50.0f);
     if (object.contains("envelope")) {
@@ -170,7 +242,10 @@ Layer readLayer(const Json& value, const std::string& path) {
     if (object.contains("tremolo")) {
         layer.tremolo = readModulation(object.at("tremolo"), fieldPath(path, "tremolo"), 500.0f, 1.0f);
     }
-    return layer;
+    if (hasNotes) {
+        return readNotes(object.at("notes"), fieldPath(path, "notes"), layer, maxSeconds);
+    }
+    return {layer};
 }
 
 std::uint32_t nameHash(const std::string& name) {
@@ -181,28 +256,47 @@ std::uint32_t nameHash(const std::string& name) {
     return hash;
 }
 
-// Checked on the finished recipe because a variant may shorten its base's duration.
-void checkLayersFit(const ClipRecipe& recipe) {
+// Checked on the finished recipe because a variant may shorten its base's duration. A loop's layer
+// may run past the end, into the loop's start, but not round it twice.
+void checkLayersFit(const ClipRecipe& recipe, const std::vector<std::string>& paths) {
     for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
         const Layer& layer = recipe.layers[i];
-        const std::string path = "layers[" + std::to_string(i) + "]";
+        const std::string& path = paths[i];
         if (layer.start >= recipe.duration) {
             fail(path + ".start",
                  show(layer.start) + " is not before the clip's end at " + show(recipe.duration));
         }
-        if (layer.start + layer.length > recipe.duration + 1e-4f) {
-            fail(path + ".length", "runs past the clip's end at " + show(recipe.duration));
+        if (recipe.loop ? layer.length > recipe.duration + 1e-4f
+                        : layer.start + layer.length > recipe.duration + 1e-4f) {
+            fail(path + ".length", recipe.loop ? "is longer than the loop, " + show(recipe.duration)
+                                               : "runs past the clip's end at " + show(recipe.duration));
         }
     }
 }
 
 // `base` gives every field the entry leaves out; a plain entry starts from an empty recipe.
 ClipRecipe readClip(const std::string& name, const Json& entry, const ClipRecipe& base, bool isVariant) {
-    rejectUnknownFields(entry, "", {"file", "variantOf", "duration", "peak", "pitch", "seed", "layers"});
+    rejectUnknownFields(
+        entry, "",
+        {"file", "variantOf", "duration", "peak", "pitch", "seed", "layers", "loop", "sampleRate"});
     ClipRecipe recipe = base;
     recipe.name = name;
-    recipe.duration = isVariant ? number(entry, "", "duration", base.duration, 0.01f, maxClipSeconds)
-                                : requiredNumber(entry, "", "duration", 0.01f, maxClipSeconds);
+    if (const auto loop = entry.find("loop"); loop != entry.end()) {
+        if (!loop->is_boolean()) {
+            fail("loop", "must be true or false");
+        }
+        recipe.loop = loop->get<bool>();
+    }
+    if (const auto rate = entry.find("sampleRate"); rate != entry.end()) {
+        if (!rate->is_number_integer() ||
+            std::find(sampleRates.begin(), sampleRates.end(), rate->get<int>()) == sampleRates.end()) {
+            fail("sampleRate", "must be 22050 or 44100, not " + rate->dump());
+        }
+        recipe.sampleRate = rate->get<int>();
+    }
+    const float maxSeconds = recipe.loop ? maxLoopSeconds : maxClipSeconds;
+    recipe.duration = isVariant ? number(entry, "", "duration", base.duration, 0.01f, maxSeconds)
+                                : requiredNumber(entry, "", "duration", 0.01f, maxSeconds);
     recipe.peak = number(entry, "", "peak", recipe.peak, 0.1f, 1.0f);
     recipe.pitch = number(entry, "", "pitch", recipe.pitch, 0.1f, 10.0f);
     recipe.seed = nameHash(name);
@@ -212,18 +306,30 @@ ClipRecipe readClip(const std::string& name, const Json& entry, const ClipRecipe
         }
         recipe.seed = seed->get<std::uint32_t>();
     }
+    std::vector<std::string> paths;
     if (const auto layers = entry.find("layers"); layers != entry.end()) {
         if (!layers->is_array() || layers->empty()) {
             fail("layers", "must be a non-empty list");
         }
         recipe.layers.clear();
         for (std::size_t i = 0; i < layers->size(); ++i) {
-            recipe.layers.push_back(readLayer(layers->at(i), "layers[" + std::to_string(i) + "]"));
+            const std::string path = "layers[" + std::to_string(i) + "]";
+            for (Layer& layer : readLayers(layers->at(i), path, maxSeconds)) {
+                recipe.layers.push_back(layer);
+                paths.push_back(path);
+            }
+        }
+        if (recipe.layers.empty()) {
+            fail("layers", "hold no note to play");
         }
     } else if (!isVariant) {
         fail("layers", "is missing");
+    } else {
+        for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
+            paths.push_back("layers[" + std::to_string(i) + "]");
+        }
     }
-    checkLayersFit(recipe);
+    checkLayersFit(recipe, paths);
     return recipe;
 }
 

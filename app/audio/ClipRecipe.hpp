@@ -16,6 +16,13 @@ namespace app {
 // named entry and replaces only the fields it gives itself, which keeps a series like step1..step4 short.
 // Every entry also names the sound "file" the game plays; an entry with nothing else is a recorded
 // sound, not a recipe, and is passed over here.
+//
+// Music is an entry with "loop": true. It may run longer, may ask for a lower "sampleRate" (22050)
+// to stay small, and what sounds past its end (a layer or note that runs over) is heard at its
+// start, so the loop joins without a seam. A layer with "notes" plays once per step of a pattern:
+// { "step": seconds between notes, "length": seconds each note lasts, "play": ["C4", "-", "E4 G4",
+// ...] }, "-" a rest, and notes of one step sounding together; the pattern sets the pitch, so such
+// a layer has no "freq". A noise layer takes any name but "-" as a hit.
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 enum class FilterType { Lowpass, Highpass, Bandpass };
 
@@ -58,6 +65,8 @@ struct Layer {
 struct ClipRecipe {
     std::string name;
     float duration = 0.0f;
+    bool loop = false;
+    int sampleRate = 44100;
     float peak = 0.9f;
     float pitch = 1.0f;
     std::uint32_t seed = 0;

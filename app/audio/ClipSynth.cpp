@@ -9,7 +9,6 @@ namespace app {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double sampleRate = clipSampleRate;
 constexpr double edgeFadeSeconds = 0.002; // keeps a clip that starts or stops loud from clicking
 
 class Noise {
@@ -62,8 +61,10 @@ double oscillator(const Layer& layer, double phase, double step, Noise& noise) {
 // Topology-preserving state-variable filter: stays stable while its cutoff sweeps every sample.
 class SweptFilter {
 public:
+    explicit SweptFilter(double sampleRate) : sampleRate_(sampleRate) {}
+
     double process(double in, FilterType type, double cutoff, double q) {
-        const double g = std::tan(pi * cutoff / sampleRate);
+        const double g = std::tan(pi * cutoff / sampleRate_);
         const double k = 1.0 / q;
         const double a1 = 1.0 / (1.0 + g * (g + k));
         const double a2 = g * a1;
@@ -85,6 +86,7 @@ public:
     }
 
 private:
+    double sampleRate_;
     double ic1_ = 0.0;
     double ic2_ = 0.0;
 };
@@ -133,18 +135,21 @@ double sweep(double from, double to, double progress) {
     return from * std::pow(to / from, progress);
 }
 
+// A loop's layer that runs past the end goes on at the start, where the loop's next round hears it.
 void addLayer(const ClipRecipe& recipe, std::size_t index, std::vector<double>& mix) {
     const Layer& layer = recipe.layers[index];
+    const double sampleRate = recipe.sampleRate;
     const auto first = static_cast<std::size_t>(std::lround(layer.start * sampleRate));
     if (first >= mix.size()) {
         return;
     }
     const double length = layer.length > 0.0f ? layer.length : recipe.duration - layer.start;
+    const auto wanted = static_cast<std::size_t>(std::lround(length * sampleRate));
     const std::size_t count =
-        std::min(static_cast<std::size_t>(std::lround(length * sampleRate)), mix.size() - first);
+        recipe.loop ? std::min(wanted, mix.size()) : std::min(wanted, mix.size() - first);
     const EnvelopeShape envelope(layer.envelope, length);
     Noise noise(recipe.seed ^ (0xA24BAED4963EE407ull * (index + 1)));
-    SweptFilter filter;
+    SweptFilter filter(sampleRate);
     const double driveNorm = layer.drive > 0.0f ? std::tanh(static_cast<double>(layer.drive)) : 1.0;
     double phase = 0.0;
 
@@ -174,11 +179,11 @@ void addLayer(const ClipRecipe& recipe, std::size_t index, std::vector<double>& 
         if (layer.tremolo.depth > 0.0f) {
             value *= 1.0 - layer.tremolo.depth * (0.5 - 0.5 * std::cos(2.0 * pi * layer.tremolo.rate * t));
         }
-        mix[first + n] += value * layer.gain * envelope.at(t);
+        mix[(first + n) % mix.size()] += value * layer.gain * envelope.at(t);
     }
 }
 
-void fadeEdges(std::vector<double>& mix) {
+void fadeEdges(std::vector<double>& mix, double sampleRate) {
     const std::size_t fade = std::min(static_cast<std::size_t>(edgeFadeSeconds * sampleRate), mix.size() / 2);
     for (std::size_t n = 0; n < fade; ++n) {
         const double gain = static_cast<double>(n) / static_cast<double>(fade);
@@ -194,17 +199,20 @@ bool isSilent(const ClipPcm& clip) {
 } // namespace
 
 ClipPcm renderClip(const ClipRecipe& recipe) {
-    std::vector<double> mix(static_cast<std::size_t>(std::lround(recipe.duration * sampleRate)), 0.0);
+    std::vector<double> mix(static_cast<std::size_t>(std::lround(recipe.duration * recipe.sampleRate)), 0.0);
     for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
         addLayer(recipe, i, mix);
     }
-    fadeEdges(mix);
+    // A loop has no edges: its end runs on into its start.
+    if (!recipe.loop) {
+        fadeEdges(mix, recipe.sampleRate);
+    }
 
     double peak = 0.0;
     for (const double value : mix) {
         peak = std::max(peak, std::abs(value));
     }
-    ClipPcm clip{recipe.name, std::vector<std::int16_t>(mix.size(), 0)};
+    ClipPcm clip{recipe.name, std::vector<std::int16_t>(mix.size(), 0), recipe.sampleRate, recipe.loop};
     if (peak < 1e-6) {
         return clip;
     }

@@ -12,10 +12,12 @@ namespace app {
 
 constexpr int clipSampleRate = 44100;
 
-// Mono 16-bit PCM at clipSampleRate.
+// Mono 16-bit PCM, at clipSampleRate unless the recipe asks for another.
 struct ClipPcm {
     std::string name;
     std::vector<std::int16_t> samples;
+    int sampleRate = clipSampleRate;
+    bool loop = false;
 };
 
 struct ClipCatalogue {

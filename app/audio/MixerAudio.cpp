@@ -52,7 +52,7 @@ MixerAudio::MixerAudio(const std::filesystem::path& contentRoot,
         return;
     }
     isOpen_ = true;
-    Mix_AllocateChannels(initialChannels);
+    voiceOnChannel_.assign(static_cast<std::size_t>(Mix_AllocateChannels(initialChannels)), 0);
     clips_.reserve(files.size());
     for (const content::ClipFile& file : files)
         load(contentRoot, file);
@@ -63,6 +63,9 @@ MixerAudio::~MixerAudio() {
         return;
     }
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (const auto& [name, music] : musicByName_)
+        Mix_FreeMusic(music);
     for (Clip& clip : clips_) {
         for (const auto& sound : clip.bySemitone) {
             if (sound) {
@@ -74,7 +77,7 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudio::playOneShot(std::string_view clip, float volume, float pitch) {
+void MixerAudio::playVoice(engine::VoiceId voice, std::string_view clip, float volume, float pitch) {
     if (!isOpen_ || isPaused_) {
         return;
     }
@@ -95,12 +98,65 @@ void MixerAudio::playOneShot(std::string_view clip, float volume, float pitch) {
     Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, sound.chunk, 0) < 0) {
         spdlog::warn("Sound clip \"{}\" did not play ({})", clip, Mix_GetError());
+        return;
+    }
+    voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
+}
+
+// Each channel is marked with the voice it started last, so a voice that is over and whose channel
+// has gone to another voice is no longer found, and its stop touches nothing.
+void MixerAudio::stopVoice(engine::VoiceId voice) {
+    if (!isOpen_ || voice == 0) {
+        return;
+    }
+    const auto found = std::find(voiceOnChannel_.begin(), voiceOnChannel_.end(), voice);
+    if (found == voiceOnChannel_.end()) {
+        return;
+    }
+    *found = 0;
+    const int channel = static_cast<int>(found - voiceOnChannel_.begin());
+    if (Mix_Playing(channel)) {
+        Mix_HaltChannel(channel);
     }
 }
 
 void MixerAudio::setListenerVolume(float volume) {
     if (isOpen_) {
         Mix_MasterVolume(mixerVolume(volume));
+    }
+}
+
+void MixerAudio::setMusic(std::string_view clip) {
+    if (clip == music_) {
+        return;
+    }
+    music_ = clip;
+    if (!isOpen_) {
+        return;
+    }
+    Mix_HaltMusic();
+    if (clip.empty()) {
+        return;
+    }
+    const auto found = musicByName_.find(clip);
+    if (found == musicByName_.end()) {
+        if (reportedUnknown_.emplace(clip).second) {
+            spdlog::warn("No music named \"{}\"; the music stays silent", clip);
+        }
+        return;
+    }
+    if (Mix_PlayMusic(found->second, -1) != 0) {
+        spdlog::warn("Music \"{}\" did not play ({})", clip, Mix_GetError());
+        return;
+    }
+    if (isPaused_) {
+        Mix_PauseMusic();
+    }
+}
+
+void MixerAudio::setMusicVolume(float volume) {
+    if (isOpen_) {
+        Mix_VolumeMusic(mixerVolume(volume));
     }
 }
 
@@ -111,13 +167,25 @@ void MixerAudio::setPaused(bool paused) {
     }
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 
 void MixerAudio::load(const std::filesystem::path& contentRoot, const content::ClipFile& file) {
     const std::filesystem::path path = contentRoot / file.path;
+    if (file.isMusic) {
+        Mix_Music* music = Mix_LoadMUS(path.string().c_str());
+        if (music == nullptr) {
+            spdlog::warn("Music file {} could not be read ({}); music \"{}\" stays silent", path.string(),
+                         Mix_GetError(), file.name);
+            return;
+        }
+        musicByName_.emplace(file.name, music);
+        return;
+    }
     // The mixer converts the file to its own 16-bit mono as it loads, whatever the file's format.
     SDL_RWops* stream = SDL_RWFromFile(path.string().c_str(), "rb");
     Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
@@ -157,6 +225,7 @@ int MixerAudio::freeChannel() {
     }
     const int count = Mix_AllocateChannels(-1);
     Mix_AllocateChannels(count * 2);
+    voiceOnChannel_.resize(static_cast<std::size_t>(count) * 2, 0);
     return count;
 }
 

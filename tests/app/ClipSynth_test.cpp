@@ -102,6 +102,9 @@ TEST_F(GameCatalogue, LoadsWithoutErrorsAndHoldsEveryClipTheGameNames) {
 TEST_F(GameCatalogue, EveryClipIsShortNormalisedAndStartsAndEndsAtRest) {
     const std::vector<std::string> longerClips = {"win", "victory", "loser"};
     for (const app::ClipPcm& clip : catalogue->clips) {
+        if (clip.loop) {
+            continue; // the music, whose own test follows
+        }
         SCOPED_TRACE(clip.name);
         ASSERT_FALSE(clip.samples.empty());
         const float seconds = static_cast<float>(clip.samples.size()) / app::clipSampleRate;
@@ -113,6 +116,33 @@ TEST_F(GameCatalogue, EveryClipIsShortNormalisedAndStartsAndEndsAtRest) {
         EXPECT_EQ(clip.samples.front(), 0) << "would click on start";
         EXPECT_EQ(clip.samples.back(), 0) << "would click on stop";
     }
+}
+
+// Music sits under the effects, and its end runs into its start with no step a listener would hear
+// as a click: the join is no steeper than what the music itself does between nearly any two samples.
+TEST_F(GameCatalogue, EveryMusicLoopIsQuietSmallAndJoinsWithoutASeam) {
+    int loops = 0;
+    for (const app::ClipPcm& clip : catalogue->clips) {
+        if (!clip.loop) {
+            continue;
+        }
+        SCOPED_TRACE(clip.name);
+        ++loops;
+        ASSERT_GT(clip.samples.size(), 2u);
+        EXPECT_EQ(clip.sampleRate, 22050);
+        const float seconds = static_cast<float>(clip.samples.size()) / static_cast<float>(clip.sampleRate);
+        EXPECT_GE(seconds, 2.0f);
+        EXPECT_LE(seconds, 8.0f);
+        EXPECT_LE(peakOf(clip), 0.35f);
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < clip.samples.size(); ++i) {
+            steps.push_back(std::abs(clip.samples[i] - clip.samples[i - 1]));
+        }
+        std::sort(steps.begin(), steps.end());
+        const int join = std::abs(clip.samples.front() - clip.samples.back());
+        EXPECT_LE(join, steps[steps.size() * 99 / 100]);
+    }
+    EXPECT_GE(loops, 6) << "one track per theme";
 }
 
 TEST_F(GameCatalogue, NoTwoClipsSoundTheSame) {
@@ -217,6 +247,25 @@ TEST(ClipCatalogue, FaultyEntryIsReportedByClipAndFieldWhileTheOthersLoad) {
         {R"({"duration": 0.2, "layers": [{"wave": "noise", "gain": 0}]})", "layers"},
         {R"({"variantOf": "nothing"})", "variantOf"},
         {R"({"variantOf": "good", "pitch": "high"})", "pitch"},
+        {R"({"loop": "yes", "duration": 0.2, "layers": [{"wave": "noise"}]})", "loop"},
+        {R"({"loop": true, "sampleRate": 16000, "duration": 0.2, "layers": [{"wave": "noise"}]})",
+         "sampleRate"},
+        {R"({"loop": true, "duration": 17, "layers": [{"wave": "noise"}]})", "duration"},
+        {R"({"loop": true, "duration": 0.2, "layers": [{"wave": "noise", "start": 0.1, "length": 0.3}]})",
+         "layers[0].length"},
+        {R"({"duration": 0.2, "layers": [{"wave": "sine", "notes": {"step": 0.1, "length": 0.1, "play": ["H4"]}}]})",
+         "layers[0].notes.play[0]"},
+        {R"({"duration": 0.2, "layers": [{"wave": "sine", "notes": {"step": 0.1, "length": 0.1, "play": [4]}}]})",
+         "layers[0].notes.play[0]"},
+        {R"({"duration": 0.2, "layers": [{"wave": "sine", "notes": {"step": 0.1, "length": 0.1}}]})",
+         "layers[0].notes.play"},
+        {R"({"duration": 0.2, "layers": [{"wave": "sine", "freq": 440,
+             "notes": {"step": 0.1, "length": 0.1, "play": ["C4"]}}]})",
+         "layers[0].freq"},
+        {R"({"duration": 0.2, "layers": [{"wave": "sine", "notes": {"step": 0.1, "length": 0.1, "play": ["-"]}}]})",
+         "layers"},
+        {R"({"duration": 0.2, "layers": [{"wave": "sine", "notes": {"step": 0.1, "length": 0.15, "play": ["C4", "C4"]}}]})",
+         "layers[0].length"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry);
@@ -234,6 +283,66 @@ TEST(ClipCatalogue, FaultyEntryIsReportedByClipAndFieldWhileTheOthersLoad) {
         ASSERT_EQ(catalogue.clips.size(), 1u);
         EXPECT_EQ(catalogue.clips[0].name, "good");
     }
+}
+
+TEST(ClipCatalogue, ANotePatternIsOneLayerPerNoteAtItsStepAndPitch) {
+    const app::ClipRecipeSet set = app::parseClipRecipes(
+        R"({"clips": {
+            "tune": {"duration": 1, "layers": [{"wave": "triangle", "start": 0.1, "gain": 0.5,
+                "notes": {"step": 0.2, "length": 0.15, "play": ["A4", "-", "C4 E4", "Bb2"]}}]},
+            "beat": {"duration": 1, "layers": [{"wave": "noise", "notes": {"step": 0.5, "length": 0.1,
+                "play": ["x", "-"]}}]}}})",
+        "inline");
+    ASSERT_TRUE(set.errors.empty()) << set.errors.front();
+    ASSERT_EQ(set.recipes.size(), 2u);
+    struct Note {
+        float start;
+        float freq;
+    };
+    const std::vector<Note> expected = {{0.1f, 440.0f}, {0.5f, 261.626f}, {0.5f, 329.628f}, {0.7f, 116.541f}};
+    const std::vector<app::Layer>& layers = set.recipes[0].layers;
+    ASSERT_EQ(layers.size(), expected.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(layers[i].start, expected[i].start, 1e-5);
+        EXPECT_NEAR(layers[i].freq, expected[i].freq, 0.01);
+        EXPECT_EQ(layers[i].freqEnd, layers[i].freq);
+        EXPECT_FLOAT_EQ(layers[i].length, 0.15f);
+        EXPECT_FLOAT_EQ(layers[i].gain, 0.5f);
+        EXPECT_EQ(layers[i].wave, app::Wave::Triangle);
+    }
+    ASSERT_EQ(set.recipes[1].layers.size(), 1u) << "a rest is no hit";
+    EXPECT_FLOAT_EQ(set.recipes[1].layers[0].start, 0.0f);
+}
+
+TEST(ClipSynth, ALoopHearsWhatRunsPastItsEndAtItsStart) {
+    const std::string layer = R"([{"wave": "sine", "freq": 441, "start": 0.4, "length": 0.3,
+        "envelope": {"attack": 0.01, "sustain": 1, "release": 0.05}}])";
+    const app::ClipCatalogue catalogue =
+        app::loadClipCatalogue(R"({"clips": {"loop": {"loop": true, "duration": 0.5, "layers": )" + layer +
+                                   R"(}, "straight": {"duration": 0.7, "layers": )" + layer + "}}}",
+                               "inline");
+    ASSERT_TRUE(catalogue.errors.empty()) << catalogue.errors.front();
+    const std::vector<std::int16_t>& loop = findClip(catalogue, "loop")->samples;
+    const std::vector<std::int16_t>& straight = findClip(catalogue, "straight")->samples;
+    constexpr std::size_t rate = app::clipSampleRate;
+    ASSERT_EQ(loop.size(), rate / 2);
+    auto sameRun = [](const std::int16_t* a, const std::int16_t* b, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::abs(a[i] - b[i]) > 1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::size_t from = rate * 4 / 10;
+    EXPECT_TRUE(sameRun(&loop[from], &straight[from], rate / 2 - from)) << "up to the loop's end";
+    // The straight clip fades its last 2 ms; the loop has no end to fade.
+    const std::size_t overrun = rate * 2 / 10 - rate / 100;
+    EXPECT_TRUE(sameRun(&loop[0], &straight[rate / 2], overrun)) << "what runs past the end, at the start";
+    EXPECT_NE(loop.front(), 0) << "a loop's start is not faded in";
+    EXPECT_TRUE(std::all_of(loop.begin() + rate * 21 / 100, loop.begin() + static_cast<std::ptrdiff_t>(from),
+                            [](std::int16_t sample) { return sample == 0; }));
 }
 
 TEST(ClipCatalogue, VariantTakesItsBaseAndReplacesOnlyWhatItGives) {

@@ -40,9 +40,12 @@ struct SoundFolder {
     SoundFolder() {
         write(dir.path() / "audio" / "hum.wav", app::monoWavBytes(tone(3.0), app::mixerSampleRate));
         write(dir.path() / "audio" / "blip.wav", app::monoWavBytes(tone(2.0), app::mixerSampleRate));
+        // Music may be at a rate of its own; the mixer converts it as it streams.
+        write(dir.path() / "audio" / "tune.wav", app::monoWavBytes(tone(0.05), app::mixerSampleRate / 2));
     }
     testing_support::TempDir dir;
-    std::vector<ClipFile> files{{"hum", "audio/hum.wav"}, {"blip", "audio/blip.wav"}};
+    std::vector<ClipFile> files{
+        {"hum", "audio/hum.wav"}, {"blip", "audio/blip.wav"}, {"tune", "audio/tune.wav", true}};
 };
 
 // The dummy driver mixes in real time without any sound hardware, so these tests run headless.
@@ -63,10 +66,11 @@ protected:
 
     SoundFolder sounds;
     std::unique_ptr<MixerAudio> audio;
+    engine::VoiceId voice = 0;
 };
 
 TEST_F(MixerAudioTest, AClipPlaysItsFileSampleForSample) {
-    audio->playOneShot("hum", 1.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
     const Mix_Chunk* chunk = Mix_GetChunk(0);
     ASSERT_NE(chunk, nullptr);
     const std::vector<std::int16_t> written = tone(3.0);
@@ -82,6 +86,8 @@ TEST(MixerAudioFiles, AFileThatCannotBeReadIsLoggedAndOnlyItsClipIsSilent) {
     write(sounds.dir.path() / "audio" / "broken.wav", "RIFF, but not a sound");
     sounds.files.push_back({"broken", "audio/broken.wav"});
     sounds.files.push_back({"gone", "audio/gone.wav"});
+    sounds.files.push_back({"lostTune", "audio/lostTune.wav", true});
+    engine::VoiceId voice = 0;
 
     std::ostringstream log;
     auto logger =
@@ -91,15 +97,15 @@ TEST(MixerAudioFiles, AFileThatCannotBeReadIsLoggedAndOnlyItsClipIsSilent) {
     {
         MixerAudio audio(sounds.dir.path(), sounds.files);
         ASSERT_TRUE(audio.isOpen());
-        audio.playOneShot("broken", 1.0f, 1.0f);
-        audio.playOneShot("gone", 1.0f, 1.0f);
+        audio.playVoice(++voice, "broken", 1.0f, 1.0f);
+        audio.playVoice(++voice, "gone", 1.0f, 1.0f);
         EXPECT_EQ(Mix_Playing(-1), 0);
-        audio.playOneShot("hum", 1.0f, 1.0f);
-        audio.playOneShot("blip", 1.0f, 1.0f);
+        audio.playVoice(++voice, "hum", 1.0f, 1.0f);
+        audio.playVoice(++voice, "blip", 1.0f, 1.0f);
         EXPECT_EQ(Mix_Playing(-1), 2);
     }
     spdlog::set_default_logger(previous);
-    for (const char* file : {"broken.wav", "gone.wav"}) {
+    for (const char* file : {"broken.wav", "gone.wav", "lostTune.wav"}) {
         EXPECT_NE(log.str().find((sounds.dir.path() / "audio" / file).string() + " could not be read"),
                   std::string::npos)
             << log.str();
@@ -108,16 +114,16 @@ TEST(MixerAudioFiles, AFileThatCannotBeReadIsLoggedAndOnlyItsClipIsSilent) {
 
 TEST_F(MixerAudioTest, OverlappingOneShotsAllSoundBeyondTheFirstChannels) {
     for (int i = 0; i < 150; ++i) {
-        audio->playOneShot(i % 2 == 0 ? "hum" : "blip", 1.0f, 1.0f);
+        audio->playVoice(++voice, i % 2 == 0 ? "hum" : "blip", 1.0f, 1.0f);
     }
     EXPECT_EQ(playing(), 150);
     EXPECT_GE(Mix_AllocateChannels(-1), 150);
 }
 
 TEST_F(MixerAudioTest, EachOneShotKeepsItsOwnVolume) {
-    audio->playOneShot("hum", 0.5f, 1.0f);
-    audio->playOneShot("hum", 1.0f, 1.0f);
-    audio->playOneShot("hum", 3.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 0.5f, 1.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 3.0f, 1.0f);
     EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
     EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
     EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
@@ -132,25 +138,75 @@ TEST_F(MixerAudioTest, ListenerVolumeScalesEverySound) {
 }
 
 TEST_F(MixerAudioTest, PauseHoldsWhatPlaysAndDropsNewOneShots) {
-    audio->playOneShot("hum", 1.0f, 1.0f);
-    audio->playOneShot("blip", 1.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
+    audio->playVoice(++voice, "blip", 1.0f, 1.0f);
     audio->setPaused(true);
     EXPECT_EQ(Mix_Paused(-1), 2);
-    audio->playOneShot("hum", 1.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
     EXPECT_EQ(playing(), 2);
 
     audio->setPaused(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(playing(), 2);
-    audio->playOneShot("hum", 1.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
     EXPECT_EQ(playing(), 3);
 }
 
+TEST_F(MixerAudioTest, StoppingAVoiceEndsItAloneAndAVoiceWhoseChannelMovedOnIsLeftAlone) {
+    audio->playVoice(1, "hum", 1.0f, 1.0f);
+    audio->playVoice(2, "blip", 1.0f, 1.0f);
+    audio->stopVoice(1);
+    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_EQ(Mix_Playing(1), 1);
+
+    audio->playVoice(3, "hum", 1.0f, 1.0f);
+    ASSERT_EQ(Mix_Playing(0), 1) << "the freed channel is taken again";
+    audio->stopVoice(1);
+    audio->stopVoice(99);
+    EXPECT_EQ(playing(), 2);
+}
+
+TEST_F(MixerAudioTest, MusicLoopsOnItsOwnTrackWithItsOwnVolumeAndPausesWithTheVoices) {
+    audio->setMusic("tune");
+    EXPECT_EQ(audio->music(), "tune");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(playing(), 0) << "the music takes no voice's channel";
+    // Far longer than the track: only a loop still plays.
+    SDL_Delay(300);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    audio->setListenerVolume(0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "muting the effects leaves the music";
+    audio->setMusicVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
+    audio->setPaused(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    audio->setMusic("");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    audio->setMusic("noSuchTune");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(MixerAudioTest, MusicAskedForWhilePausedWaitsForTheGame) {
+    audio->setPaused(true);
+    audio->setMusic("tune");
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+}
+
 TEST_F(MixerAudioTest, PitchPicksAVariantAWholeSemitoneAway) {
-    audio->playOneShot("hum", 1.0f, 1.0f);
-    audio->playOneShot("hum", 1.0f, 2.0f);
-    audio->playOneShot("hum", 1.0f, 1.02f);
-    audio->playOneShot("hum", 1.0f, 0.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 2.0f);
+    audio->playVoice(++voice, "hum", 1.0f, 1.02f);
+    audio->playVoice(++voice, "hum", 1.0f, 0.0f);
     const Mix_Chunk* base = Mix_GetChunk(0);
     const Mix_Chunk* octaveUp = Mix_GetChunk(1);
     ASSERT_NE(base, nullptr);
@@ -161,8 +217,8 @@ TEST_F(MixerAudioTest, PitchPicksAVariantAWholeSemitoneAway) {
 }
 
 TEST_F(MixerAudioTest, UnknownClipPlaysNothing) {
-    audio->playOneShot("noSuchClip", 1.0f, 1.0f);
-    audio->playOneShot("noSuchClip", 1.0f, 1.0f);
+    audio->playVoice(++voice, "noSuchClip", 1.0f, 1.0f);
+    audio->playVoice(++voice, "noSuchClip", 1.0f, 1.0f);
     EXPECT_EQ(playing(), 0);
 }
 
@@ -171,8 +227,12 @@ TEST(MixerAudioWithoutDevice, StaysSilentAndHarmless) {
     SoundFolder sounds;
     MixerAudio audio(sounds.dir.path(), sounds.files);
     EXPECT_FALSE(audio.isOpen());
-    audio.playOneShot("hum", 1.0f, 1.0f);
+    engine::VoiceId voice = 0;
+    audio.playVoice(++voice, "hum", 1.0f, 1.0f);
+    audio.stopVoice(voice);
     audio.setListenerVolume(0.0f);
+    audio.setMusic("tune");
+    audio.setMusicVolume(0.5f);
     audio.setPaused(true);
     audio.setPaused(false);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

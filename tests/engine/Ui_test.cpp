@@ -95,4 +95,71 @@ TEST_F(RectMaskTest, InsideMasksChecksEveryMaskAbove) {
     EXPECT_TRUE(rt().ui().insideMasks(*strip, {540, 500}, screen)) << "a mask does not clip its own element";
 }
 
+// A slider 400 wide from x 340 to 740 at the centre of a 1080x1920 screen, and a switch beside it;
+// every value the slider takes is noted.
+class SliderDragTest : public EngineFixture {
+protected:
+    SliderDragTest() {
+        rt().input().screenSize = {1080, 1920};
+        engine::Object& canvas = rt().create("Canvas");
+        canvas.add<engine::Canvas>();
+        engine::Object& track = rt().create("Track", &canvas);
+        track.add<engine::UiRect>().sizeDelta = {400, 100};
+        slider = &track.add<engine::Slider>();
+        slider->wholeNumbers = false;
+        slider->onValueChanged.push_back([this](float value) { values.push_back(value); });
+        engine::Object& toggle = rt().create("Switch", &canvas);
+        auto& toggleRect = toggle.add<engine::UiRect>();
+        toggleRect.sizeDelta = {200, 100};
+        toggleRect.anchoredPosition = {0, -300};
+        onOff = &toggle.add<engine::Slider>();
+        step();
+    }
+
+    void press(float x, float y = 960) {
+        pointer({x, y}, true);
+        step();
+    }
+    void moveTo(float x, float y = 960) {
+        rt().input().movePointer({x, y});
+        step();
+    }
+    void release(float x, float y = 960) {
+        pointer({x, y}, false);
+        step();
+    }
+
+    engine::Slider* slider = nullptr;
+    engine::Slider* onOff = nullptr;
+    std::vector<float> values;
+};
+
+TEST_F(SliderDragTest, ASliderFollowsThePointerFromThePressToTheReleaseEvenBeyondItsEnds) {
+    press(440);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f) << "a press sets it at once";
+    moveTo(640);
+    EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+    moveTo(1000, 1500);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "held beyond the right end and off the track";
+    moveTo(100, 1500);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    release(100, 1500);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f) << "let go off the track, it keeps where it was dragged";
+    moveTo(640);
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f) << "after the release the pointer moves it no more";
+    EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f, 1.0f, 0.0f})) << "told only of changes";
+}
+
+TEST_F(SliderDragTest, ASwitchStillFlipsOnceOnAReleaseOverIt) {
+    onOff->setValueWithoutNotify(1);
+    press(540, 660);
+    moveTo(600, 660);
+    EXPECT_FLOAT_EQ(onOff->value(), 1.0f) << "a switch is not dragged";
+    release(600, 660);
+    EXPECT_FLOAT_EQ(onOff->value(), 0.0f);
+    press(540, 660);
+    release(540, 200);
+    EXPECT_FLOAT_EQ(onOff->value(), 0.0f) << "let go elsewhere: no flip";
+}
+
 } // namespace

@@ -63,6 +63,28 @@ TEST_F(ThemeTest, NextThemeWrapsAfterTheLastAndChangesNoColourUntilSetTheme) {
     EXPECT_EQ(sky->color("_Color1"), theme(0.1f).skyColorBottom);
 }
 
+TEST_F(ThemeTest, TheThemePlaysItsMusicWhichKeepsPlayingWhileTheThemeStays) {
+    rt().audio().setRecording(true);
+    VrelThemeManager::Theme dawn = theme(0.1f), dusk = theme(0.2f), plain = theme(0.3f);
+    dawn.music.name = "tuneDawn";
+    dusk.music.name = "tuneDusk";
+    VrelThemeManager& manager = make({dawn, dusk, plain});
+    step();
+    const std::string first = manager.themes[static_cast<std::size_t>(manager.themeIndex)].music.name;
+    EXPECT_EQ(rt().audio().music(), first);
+    for (const auto& [index, playing] : std::vector<std::pair<int, std::string>>{
+             {0, "tuneDawn"}, {0, "tuneDawn"}, {1, "tuneDusk"}, {2, ""}}) {
+        manager.themeIndex = index;
+        manager.SetTheme();
+        EXPECT_EQ(rt().audio().music(), playing) << "theme " << index;
+    }
+    manager.themeIndex = 0;
+    manager.SetTheme();
+    manager.NextTheme();
+    EXPECT_EQ(rt().audio().music(), "tuneDawn") << "the next theme is not yet applied";
+    EXPECT_EQ(rt().audio().musicRequests().size(), 6u) << "every request is recorded, repeats too";
+}
+
 TEST_F(ThemeTest, WithoutThemesTheStartIsASetupErrorAndNothingIsPainted) {
     VrelThemeManager& manager = make({});
     step();
@@ -74,8 +96,14 @@ TEST_F(ThemeTest, WithoutThemesTheStartIsASetupErrorAndNothingIsPainted) {
 TEST(ThemeTuning, TheShippedThemesAllLoadAndABadColourIsReportedAndLeftOut) {
     std::vector<std::string> problems;
     engine::Resources shipped{VREL_TEST_CONTENT_DIR};
-    EXPECT_GE(content::loadThemes(shipped, problems).size(), 4u);
+    const auto shippedThemes = content::loadThemes(shipped, problems);
+    EXPECT_GE(shippedThemes.size(), 4u);
     EXPECT_TRUE(problems.empty());
+    std::set<std::string> tracks;
+    for (const auto& shippedTheme : shippedThemes)
+        tracks.insert(shippedTheme.music.name);
+    EXPECT_EQ(tracks.size(), shippedThemes.size()) << "a track of its own for each theme";
+    EXPECT_FALSE(tracks.contains(""));
 
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "tuning");

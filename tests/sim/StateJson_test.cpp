@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
+#include "sim/Game.hpp"
 #include "sim/Simulator.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -110,6 +111,34 @@ TEST(JsonLine, WritesAPreferenceKeyThatIsNotUtf8AsAReplacementCharacter) {
     const std::string line = sim::jsonLine(sim::prefsJson(prefs));
 
     EXPECT_EQ(json::parse(line), json::parse("{\"K" + replacement + "\": 1, \"LEVEL\": 4}")) << line;
+}
+
+// The requests stay as the game made them; the voices are what the mix started of them, and the
+// music shows its track, its volume under the duck and what was asked of it since the last state.
+TEST(StateJson, ShowsTheVoicesPlayedNextToTheRequestsAndTheMusic) {
+    testing_support::TempDir dir;
+    std::ostringstream err;
+    sim::Game game({.contentRoot = VREL_TEST_CONTENT_DIR, .prefsFile = dir.path() / "prefs.json", .seed = 5},
+                   err);
+    engine::Runtime& rt = game.runtime();
+    sim::stateJson(game);
+    for (int i = 0; i < 13; ++i)
+        rt.audio().play({"coinBounce"}, 1, 1, rt.time().frameCount, rt.time().unscaledTime + i * 0.004);
+    rt.audio().play({"punch1"}, 1, 1, rt.time().frameCount, rt.time().unscaledTime + 0.06);
+    rt.frame(1.0f / 60);
+    const json state = sim::stateJson(game);
+    EXPECT_EQ(state["sounds"].size(), 14u);
+    EXPECT_EQ(state["voices"], json({"coinBounce", "coinBounce", "punch1"}));
+    const json& music = state["music"];
+    ASSERT_TRUE(music["track"].is_string()) << music.dump();
+    EXPECT_EQ(music["track"].get<std::string>().rfind("music", 0), 0u) << "the theme's track";
+    EXPECT_LT(music["volume"].get<float>(), 1.0f) << "dipped under the punch";
+
+    const json next = sim::stateJson(game);
+    EXPECT_TRUE(next["sounds"].empty());
+    EXPECT_TRUE(next["voices"].empty());
+    EXPECT_TRUE(next["music"]["requests"].empty());
+    EXPECT_EQ(next["music"]["track"], music["track"]) << "the track plays on";
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 # Level 1 played to a win by a simple player: it links the longest chain it can see (hearts when the
-# fighter is low), until the level is over; the next scene load brings level 2, which is saved.
+# fighter is low), until the level is over; the next scene load brings level 2, which is saved. The
+# sounds the game asked for and the voices the mix started of them are counted over the whole run.
 source "$(dirname "$0")/../scenario_lib.sh"
 
 mkdir -p "$WORK/win"
 python3 - "$SIM" "$WORK/win" <<'PY'
-import json, subprocess, sys
+import collections, json, subprocess, sys
 
 sim_path, data_dir = sys.argv[1], sys.argv[2]
 sim = subprocess.Popen([sim_path, "--seed", "7", "--data-dir", data_dir, "--pref", "FinishedOnboarding=1",
@@ -56,8 +57,14 @@ def longest_chain(board, kinds):
 send("settle")
 chains = 0
 events = []
+requests = collections.Counter()
+voices = collections.Counter()
+def count(state):
+    requests.update(state["sounds"])
+    voices.update(state["voices"])
 while True:
     state = ask("state")
+    count(state)
     events += [sent["event"] for sent in state["events"]]
     if state["levelController"]["isGameOver"]:
         break
@@ -79,6 +86,7 @@ if over["fighter"]["health"] <= 0:
     fail("the fighter lost level 1 after %d chains" % chains)
 send("until-scene-load")
 after = ask("state")
+count(after)
 events += [sent["event"] for sent in after["events"]]
 prefs = ask("prefs")
 send("quit")
@@ -94,6 +102,14 @@ if {"type": "progression", "status": "complete", "name": "1"} not in events:
     fail("the win reports level 1 complete: %s" % [e for e in events if e.get("type") == "progression"])
 if sim.returncode != 0:
     fail("the simulator ended with %d" % sim.returncode)
-print("won level 1 in %d chains" % chains)
+for clip, voiced in voices.items():
+    if voiced > requests[clip]:
+        fail("%s: %d voices of %d requests" % (clip, voiced, requests[clip]))
+if sum(voices.values()) >= sum(requests.values()):
+    fail("nothing was merged: %d requests, %d voices" % (sum(requests.values()), sum(voices.values())))
+merged = sorted(((requests[c] - voices[c], c) for c in requests if requests[c] > voices[c]), reverse=True)
+print("won level 1 in %d chains; %d sound requests, %d voices (most merged: %s)" % (
+    chains, sum(requests.values()), sum(voices.values()),
+    ", ".join("%s %d of %d" % (c, voices[c], requests[c]) for _, c in merged[:4])))
 PY
 echo "win_level: ok"
