@@ -65,5 +65,18 @@ shoot() {
     fi
 }
 shoot pause-menu 420 "400 key Escape"
+
+# The pause menu's Quit (the focus wraps up to it from Resume) ends the game with status 0, saved.
+printf '30 key Escape\n40 key Up\n50 key Enter\n' >"$work/quit.txt"
+mkdir -p "$work/data-quit"
+code=0
+SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 60 xvfb-run -a -s "-screen 0 1024x1024x24" \
+    "$vrel" --data-dir "$work/data-quit" --size 540x960 --seed "$seed" --script "$work/quit.txt" \
+    >"$work/quit.log" 2>&1 || code=$?
+if [ "$code" -ne 0 ] || [ ! -s "$work/data-quit/prefs.json" ]; then
+    grep -v '^ALSA lib' "$work/quit.log" || true
+    echo "FAIL: Quit in the pause menu ended the game with status $code, prefs.json written: $(ls "$work/data-quit")"
+    exit 1
+fi
 # The gear sits at the top left of the HUD.
 shoot settings-paused-fight 240 "200 press 0.08 0.943" "201 release 0.08 0.943"
