@@ -2,6 +2,7 @@
 
 #include "engine/Camera.hpp"
 #include "engine/Physics2D.hpp"
+#include "engine/Physics3D.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/Ui.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -293,6 +294,25 @@ TEST_F(PausedPointerTest, AClickThatEndsThePauseIsTheMenusAloneNotTheGames) {
     step();
     EXPECT_FALSE(rt().isPaused());
     EXPECT_FALSE(rt().input().pointerWentUp());
+}
+
+TEST_F(PauseTest, AFallingBodyHangsInTheAirWhilePaused) {
+    Object& ball = *rt().instantiate({"ball", [](Runtime& r, Object*) -> Object& {
+                                          Object& b = r.create("ball");
+                                          b.transform.localPosition = Vec3(0, 10, 0);
+                                          b.add<SphereCollider>().radius = 0.25f;
+                                          b.add<Rigidbody>();
+                                          return b;
+                                      }});
+    step(10);
+    const float fallen = ball.transform.position().y;
+    ASSERT_LT(fallen, 10);
+    Object& pause = holder();
+    step(60);
+    EXPECT_EQ(ball.transform.position().y, fallen);
+    pause.setActive(false);
+    step();
+    EXPECT_LT(ball.transform.position().y, fallen);
 }
 
 TEST_F(PauseTest, AQuitRequestWritesThePreferencesAtOnce) {
