@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/BenchMeter.hpp"
+#include "app/DisplayCheck.hpp"
 #include "app/EventMapping.hpp"
 #include "app/FontLookup.hpp"
 #include "app/FramePacer.hpp"
@@ -46,6 +47,9 @@ namespace {
 
 constexpr float fixedStep = 1.0f / 60.0f;
 constexpr auto benchPauseSpan = std::chrono::seconds(3);
+// The frames a game takes to open its pause menu and stand still: one to open it, one to pause.
+// A scene that has no such menu sleeps after them all the same.
+constexpr long framesToPause = 2;
 
 class Game final : private PausedGame {
 public:
@@ -59,9 +63,12 @@ private:
     void applyPointer(const std::optional<PointerChange>& change);
     void frame(float realDelta);
     void present();
-    void setPaused(Pause reason);
+    // The window lost the player's attention: the game opens its pause menu, and once it has
+    // paused, the window sleeps until the player comes back.
+    void goAway();
+    bool isQuitting() const { return !running_ || runtime_->isQuitRequested(); }
     // What the pause loop asks of the game; the play loop handles its events the same way.
-    bool isPaused() const override { return running_ && pause_ != Pause::None; }
+    bool isPaused() const override { return !isQuitting() && away_; }
     void handle(const SDL_Event& event) override;
     bool needsRedraw() const override { return needsRedraw_; }
     void drawPaused() override;
@@ -84,7 +91,8 @@ private:
     glm::ivec2 drawable_{0, 0};
     Clock::duration drawing_{};
     FramePacer pacer_{sixtyHertz};
-    Pause pause_ = Pause::None;
+    bool away_ = false;
+    long framesAway_ = 0;
     bool running_ = true;
     bool firstFrameShown_ = false;
     bool needsRedraw_ = false;
@@ -162,13 +170,12 @@ Game::~Game() {
 }
 
 void Game::applyPointer(const std::optional<PointerChange>& change) {
-    if (!change || pause_ != Pause::None)
-        return;
-    send(runtime_->input(), *change);
+    if (change)
+        send(runtime_->input(), *change);
 }
 
 void Game::handle(const SDL_Event& event) {
-    const GameAction action = actionFor(event, pause_, isScripted());
+    const GameAction action = actionFor(event, away_, isScripted());
     switch (action.kind) {
     case GameAction::Kind::None:
         break;
@@ -179,8 +186,15 @@ void Game::handle(const SDL_Event& event) {
         window_.setFullscreen(!window_.isFullscreen());
         saveWindowState();
         break;
-    case GameAction::Kind::SetPause:
-        setPaused(action.pause);
+    case GameAction::Kind::Key:
+        runtime_->input().queueKey(action.key);
+        break;
+    case GameAction::Kind::Away:
+        goAway();
+        break;
+    case GameAction::Kind::Back:
+        away_ = false;
+        pacer_.restart(Clock::now());
         break;
     case GameAction::Kind::Resized:
         window_.noteResized();
@@ -195,21 +209,12 @@ void Game::handle(const SDL_Event& event) {
     }
 }
 
-void Game::setPaused(Pause reason) {
-    if (reason == pause_)
-        return;
-    if (reason != Pause::None) {
-        // Let go of a drag now, so the game sees the release as soon as it runs again.
-        applyPointer(pointer_.cancel());
-        pause_ = reason;
-        runtime_->audio().setPaused(true);
-        // A paused game may be closed, or killed, without another frame.
-        runtime_->flushPrefsNow();
-        return;
-    }
-    pause_ = Pause::None;
-    runtime_->audio().setPaused(false);
-    pacer_.restart(Clock::now());
+void Game::goAway() {
+    // Let go of a drag now: the player's button may come up outside the window.
+    applyPointer(pointer_.cancel());
+    runtime_->input().noteFocusLost();
+    away_ = true;
+    framesAway_ = 0;
 }
 
 void Game::frame(float realDelta) {
@@ -248,8 +253,6 @@ void Game::drawPaused() {
     drawable_ = window_.drawableSize();
     view_ = fitPortrait(drawable_);
     renderer_->draw(*runtime_, view_, drawable_, 0);
-    renderer_->drawNotice(view_, "Paused",
-                          pause_ == Pause::Player ? "Press Escape or click to play" : "Come back to play");
     window_.swap();
     needsRedraw_ = false;
 }
@@ -263,13 +266,14 @@ void Game::saveWindowState() {
 int Game::run() {
     auto last = Clock::now();
     pacer_.restart(last);
-    while (running_) {
+    while (!isQuitting()) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
-        if (!running_)
+        if (isQuitting())
             break;
-        if (pause_ != Pause::None) {
+        // Away, the game still plays the frames that open its pause menu; paused, it sleeps.
+        if (away_ && (runtime_->isPaused() || ++framesAway_ > framesToPause)) {
             waitWhilePaused(*this);
             last = Clock::now();
             continue;
@@ -312,7 +316,7 @@ int Game::finishBench() {
     report.renderer = window_.rendererName();
 
     // Paused: the real pause loop, with nobody at the keys.
-    setPaused(Pause::Focus);
+    away_ = true;
     report.pausedCoreShare =
         coreShareWhile([this] { waitWhilePaused(*this, Clock::now() + benchPauseSpan); });
     report.peakMemoryMiB = peakMemoryMiB();
@@ -366,7 +370,14 @@ int runGame(int argc, char** argv) {
     // growing a heap of its own, which keeps the peak memory down.
     mallopt(M_ARENA_MAX, 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "vrel: could not start SDL: " << SDL_GetError() << "\n";
+        std::cerr << "vrel: no display: " << SDL_GetError() << " (set DISPLAY, or run under xvfb-run)\n";
+        return 1;
+    }
+    if (const std::string problem =
+            displayProblem(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
+        !problem.empty()) {
+        std::cerr << "vrel: " << problem << "\n";
+        SDL_Quit();
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);

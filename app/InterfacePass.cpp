@@ -104,24 +104,4 @@ void InterfacePass::drawElement(engine::Runtime& runtime, const engine::Object& 
         setClip(outer);
 }
 
-void InterfacePass::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {
-    screen_ = view.size();
-    batch_.begin(glm::ortho(0.0f, screen_.x, 0.0f, screen_.y, -1.0f, 1.0f));
-    ShapeDraw dim;
-    dim.hi = screen_;
-    dim.color = {0.03f, 0.04f, 0.08f, 0.6f};
-    emitter_.emit(batch_, dim);
-    const float unit = screen_.x / 1080.0f;
-    const glm::vec2 centre = screen_ * 0.5f;
-    auto line = [&](std::string_view words, float size, float offset, TextStyle style) {
-        const int pixels = static_cast<int>(std::lround(std::max(size * unit, 6.0f)));
-        const glm::vec2 at = centre + glm::vec2(0, offset * unit);
-        text_.emit(batch_, {}, words, style, pixels,
-                   {at, at, glm::mat4(1), 1, engine::TextAlign::Center, true}, {1, 1, 1, 1});
-    };
-    line(title, 110, 60, TextStyle::Bold);
-    line(hint, 44, -60, TextStyle::Regular);
-    batch_.end();
-}
-
 } // namespace app

@@ -7,8 +7,6 @@
 #include "app/TextEmitter.hpp"
 #include "app/UiLayout.hpp"
 
-#include <string_view>
-
 namespace engine {
 class Runtime;
 }
@@ -24,8 +22,6 @@ public:
     InterfacePass(SpriteBatch& batch, ShapeCache& shapes, ShapeAtlas& atlas, TextEmitter& text);
 
     void draw(engine::Runtime& runtime, const SceneWalk& walk, const GameView& view);
-    // A dimmed screen with a title and a line of help (the pause screen, which is the front-end's own).
-    void drawNotice(const GameView& view, std::string_view title, std::string_view hint);
 
 private:
     void drawElement(engine::Runtime& runtime, const engine::Object& element, const engine::Rect& parent,

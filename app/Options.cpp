@@ -78,9 +78,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "Frames to run (at a fixed 1/60 s) for --screenshot or --bench")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));
-    cli.add_option("--script", options.script,
-                   "Input script: pointer events by frame, one a line (FRAME press|move|release X Y, "
-                   "X and Y from 0 to 1), for checks")
+    cli.add_option(
+           "--script", options.script,
+           "Input script: pointer events and keys by frame, one a line (FRAME press|move|release X Y, "
+           "X and Y from 0 to 1, or FRAME key NAME), for checks")
         ->type_name("FILE")
         ->check(checkScriptFile);
     std::string logLevel;

@@ -110,11 +110,6 @@ void Renderer::drawCamera(std::size_t index) {
     world_.draw(walk_, camera, drewMeshes);
 }
 
-void Renderer::drawNotice(const GameView& view, std::string_view title, std::string_view hint) {
-    glViewport(view.x, view.y, view.width, view.height);
-    interface_.drawNotice(view, title, hint);
-}
-
 FrameCounters Renderer::counters() const {
     FrameCounters c;
     c.drawCalls = batch_.drawCalls() + meshes_.drawCalls();

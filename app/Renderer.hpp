@@ -48,7 +48,6 @@ public:
 
     // `deltaTime` advances the particles (game time; 0 while paused).
     void draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize, float deltaTime);
-    void drawNotice(const GameView& view, std::string_view title, std::string_view hint);
 
     FrameCounters counters() const;
 

@@ -15,6 +15,8 @@ void ScriptedInput::play(long frame, glm::vec2 viewSize, engine::Input& input) {
         const ScriptedPointer& event = script_.events[next_++];
         send(input, {event.kind, event.position * viewSize});
     }
+    while (nextKey_ < script_.keys.size() && script_.keys[nextKey_].frame <= frame)
+        input.queueKey(script_.keys[nextKey_++].key);
 }
 
 } // namespace app

@@ -23,6 +23,7 @@ public:
 private:
     InputScript script_;
     std::size_t next_ = 0;
+    std::size_t nextKey_ = 0;
 };
 
 } // namespace app

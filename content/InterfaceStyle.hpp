@@ -34,4 +34,7 @@ inline constexpr float headingSize = 64;
 inline constexpr float labelSize = 48;
 inline constexpr float smallSize = 38;
 
+// How far the keyboard's focus rim stands out around a control.
+inline constexpr float focusRim = 12;
+
 } // namespace content::style

@@ -2,9 +2,11 @@
 #include "content/InterfaceStyle.hpp"
 #include "content/UiBuilder.hpp"
 #include "engine/Animator.hpp"
+#include "engine/PausesGame.hpp"
 #include "feedback/VrelAudioManager.hpp"
 #include "flow/LevelController.hpp"
 #include "flow/RateGame.hpp"
+#include "flow/VrelPauseMenu.hpp"
 #include "flow/VrelSwitchToggle.hpp"
 #include "flow/VrelUIManager.hpp"
 #include "flow/VrelVolumeSlider.hpp"
@@ -13,17 +15,34 @@ namespace content {
 
 namespace {
 
+using Vrelmont::VrelPauseMenu;
 using Vrelmont::VrelSettings;
 using Vrelmont::VrelUIManager;
 
-// A pill button with a label; `onClick` runs after the click sound.
+// The keyboard's focus on a control: a gold rim around it, drawn under it, so it is built just
+// before the control at the control's place, grown on every side.
+engine::Object& focusRim(engine::Runtime& rt, engine::Object& parent, const std::string& control,
+                         Place place) {
+    const float grow = style::focusRim;
+    place.position += grow * (2.0f * place.pivot - engine::Vec2(1));
+    place.size += engine::Vec2(2 * grow);
+    engine::Object& rim = uiNode(rt, parent, control + "Focus", place);
+    addImage(rim, "ui.panel", style::gold);
+    rim.setActive(false);
+    return rim;
+}
+
+// A pill button with a label, which the keyboard can reach; `onClick` runs after the click sound.
 engine::Object& pillButton(engine::Runtime& rt, engine::Object& parent, std::string name, const Place& place,
                            std::string label, engine::Color color, const engine::AudioClip& click,
                            std::function<void()> onClick) {
+    engine::Object& rim = focusRim(rt, parent, name, place);
     engine::Object& node = uiNode(rt, parent, std::move(name), place);
     addImage(node, "ui.panel", color);
     addText(uiNode(rt, node, "Label", Place::fill()), std::move(label), style::headingSize, style::white);
-    node.add<engine::Button>().onClick.push_back([click, onClick = std::move(onClick)] {
+    auto& button = node.add<engine::Button>();
+    button.focusMark = rim;
+    button.onClick.push_back([click, onClick = std::move(onClick)] {
         playInterfaceSound(click);
         onClick();
     });
@@ -38,6 +57,7 @@ engine::Object& lowerHalfScreen(engine::Runtime& rt, engine::Object& canvas, std
     backdrop.a = shade;
     addImage(uiNode(rt, screen, "Backdrop", Place::fill()), "", backdrop);
     screen.add<engine::Animator>(std::move(controller));
+    screen.add<engine::KeyboardMenu>();
     screen.setActive(false);
     return screen;
 }
@@ -96,7 +116,9 @@ void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name,
     engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {680, 130}));
     addText(uiNode(rt, row, "Label", {{0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
             style::labelSize, style::white, engine::TextAlign::Left);
-    engine::Object& control = uiNode(rt, row, "Switch", Place::at({1, 0.5f}, {0, 0}, {200, 100}));
+    const Place switchPlace = Place::at({1, 0.5f}, {0, 0}, {200, 100});
+    engine::Object& rim = focusRim(rt, row, "Switch", switchPlace);
+    engine::Object& control = uiNode(rt, row, "Switch", switchPlace);
     addImage(uiNode(rt, control, "Track", Place::fill()), "ui.panel", style::switchOff);
     addImage(uiNode(rt, control, "KnobOff", Place::at({0, 0.5f}, {10, 0}, {80, 80})), "ui.circle",
              style::softWhite);
@@ -105,6 +127,7 @@ void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name,
     addImage(uiNode(rt, tint, "TrackOn", Place::fill()), "ui.panel", style::go);
     addImage(uiNode(rt, tint, "KnobOn", Place::at({1, 0.5f}, {-10, 0}, {80, 80})), "ui.circle", style::white);
     auto& slider = control.add<engine::Slider>();
+    slider.focusMark = rim;
     auto& toggle = control.add<Vrelmont::VrelSwitchToggle>();
     toggle.setting = setting;
     toggle.tintCanvasGroup = tintGroup;
@@ -152,6 +175,9 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
 
     engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 980}));
     popup.add<engine::CanvasGroup>();
+    // The game stands still while the player is in the settings, whoever opened them.
+    popup.add<engine::PausesGame>();
+    popup.add<engine::KeyboardMenu>();
     addImage(popup, "ui.panel", style::panelSolid);
     popup.add<engine::Animator>("flow.Popup");
     addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})), "SETTINGS",
@@ -189,15 +215,63 @@ engine::Object& buildRatePrompt(engine::Runtime& rt, engine::Object& canvas, con
                    if (RateGame* rate = RateGame::Instance.get())
                        rate->RateUs();
                });
-    engine::Object& later = uiNode(rt, panel, "Later", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 96}});
+    const Place laterPlace{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 96}};
+    engine::Object& laterRim = focusRim(rt, panel, "Later", laterPlace);
+    engine::Object& later = uiNode(rt, panel, "Later", laterPlace);
     addText(later, "NOT NOW", style::smallSize, style::softWhite);
-    later.add<engine::Button>().onClick.push_back([hide, click = sounds.buttonClick] {
+    auto& laterButton = later.add<engine::Button>();
+    laterButton.focusMark = laterRim;
+    laterButton.onClick.push_back([hide, click = sounds.buttonClick] {
         playInterfaceSound(click);
         hide();
     });
     prompt.add<engine::Animator>("flow.RatePrompt");
+    prompt.add<engine::KeyboardMenu>();
     prompt.setActive(false);
     return prompt;
+}
+
+// The pause menu over the whole screen. Its object stays active to hear Escape; the menu itself
+// shows while it is open.
+void buildPauseMenu(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds) {
+    engine::Object& root = uiNode(rt, canvas, "PauseMenu", Place::fill());
+    auto& pause = root.add<VrelPauseMenu>();
+    auto& holder = root.add<engine::PausesGame>();
+    holder.setEnabled(false);
+    pause.pauseHolder = holder;
+    engine::Ref<VrelPauseMenu> menuRef(pause);
+
+    engine::Object& menu = uiNode(rt, root, "Menu", Place::fill());
+    menu.add<engine::KeyboardMenu>();
+    pause.menu = menu;
+    engine::Object& backdrop = uiNode(rt, menu, "Backdrop", Place::fill());
+    addImage(backdrop, "", style::backdrop);
+    // Catches the taps beside the panel, so nothing under the menu is pressed.
+    backdrop.add<engine::Button>();
+    engine::Object& panel = uiNode(rt, menu, "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {820, 1060}));
+    addImage(panel, "ui.panel", style::panelSolid);
+    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -80}, {760, 130})), "PAUSED",
+            style::titleSize, style::white);
+    struct Entry {
+        const char* name;
+        const char* label;
+        engine::Color color;
+        void (VrelPauseMenu::*action)();
+    };
+    const Entry entries[] = {{"Resume", "RESUME", style::go, &VrelPauseMenu::Resume},
+                             {"Settings", "SETTINGS", style::switchOff, &VrelPauseMenu::OpenSettings},
+                             {"Restart", "RESTART LEVEL", style::retry, &VrelPauseMenu::RestartLevel},
+                             {"Quit", "QUIT", style::danger, &VrelPauseMenu::Quit}};
+    float y = 250;
+    for (const Entry& entry : entries) {
+        pillButton(rt, panel, entry.name, Place::at({0.5f, 0.5f}, {0, y}, {600, 140}), entry.label,
+                   entry.color, sounds.buttonClick, [menuRef, action = entry.action] {
+                       if (VrelPauseMenu* m = menuRef.get())
+                           (m->*action)();
+                   });
+        y -= 180;
+    }
+    menu.setActive(false);
 }
 
 } // namespace
@@ -209,6 +283,8 @@ void playInterfaceSound(const engine::AudioClip& clip) {
 
 ScreenParts buildScreens(engine::Runtime& rt, const HudParts& hud, const InterfaceSounds& sounds) {
     engine::Object& canvas = uiCanvas(rt, "ScreensCanvas", 20);
+    // The screens, the settings and the pause menu are the interface that goes on over a paused game.
+    canvas.setRunsWhilePaused(true);
     auto& ui = canvas.add<VrelUIManager>();
     buildWinScreen(rt, canvas, ui, sounds);
     buildLoseScreen(rt, canvas, ui, sounds);
@@ -226,7 +302,10 @@ ScreenParts buildScreens(engine::Runtime& rt, const HudParts& hud, const Interfa
             // The popup's animator keeps its last pose while hidden, so each opening replays the intro.
             popupAnimator->play("Intro");
         });
-    return {&buildRatePrompt(rt, canvas, sounds)};
+    engine::Object& ratePrompt = buildRatePrompt(rt, canvas, sounds);
+    // Last, so it is drawn over every other screen.
+    buildPauseMenu(rt, canvas, sounds);
+    return {&ratePrompt};
 }
 
 } // namespace content

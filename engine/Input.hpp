@@ -3,8 +3,19 @@
 #include "engine/Math.hpp"
 
 #include <deque>
+#include <optional>
+#include <string_view>
 
 namespace engine {
+
+// The keys the game knows. Menus are worked with them (Tab, the arrows, Enter, Space), Escape pauses.
+enum class Key { Escape, Enter, Space, Tab, BackTab, Up, Down, Left, Right, F9 };
+
+// Key names as scripts write them ("Escape", "Shift+Tab", "Up"); the lookup is exact.
+std::string_view keyName(Key key);
+std::optional<Key> keyNamed(std::string_view name);
+// Every name keyNamed accepts, comma-separated, for messages.
+std::string_view keyNames();
 
 // The one pointer: the mouse, or the first finger on a touch screen. Screen coordinates are
 // pixels of the game's portrait view with the origin at the bottom left.
@@ -20,10 +31,24 @@ public:
     bool pointerHeld() const { return held_; }
     bool pointerWentUp() const { return wentUp_; }
 
+    // Key presses, queued like the pointer: one is taken per frame, so Tab then Enter move the focus
+    // in one frame and press in the next, however fast they came.
+    void queueKey(Key key);
+    bool keyWentDown(Key key) const { return key_ == key; }
+    std::optional<Key> keyThisFrame() const { return key_; }
+
+    // The window lost the player's attention (another window took the focus, or it was minimised);
+    // reads true for the one frame after it was noted.
+    void noteFocusLost() { focusLostQueued_ = true; }
+    bool focusWentAway() const { return focusLost_; }
+
     Vec2 screenSize{540, 960};
 
     // Called by the runtime at the start of each frame.
     void beginFrame();
+    // A hold the game has not seen end (it was paused mid-drag) ends now: this frame reads as the
+    // release, and the pointer as up until it is pressed again.
+    void endHold();
 
 private:
     struct Event {
@@ -31,10 +56,14 @@ private:
         bool pressed;
     };
     std::deque<Event> queue_;
+    std::deque<Key> keys_;
     Vec2 position_{-1, -1};
     bool held_ = false;
     bool wentDown_ = false;
     bool wentUp_ = false;
+    std::optional<Key> key_;
+    bool focusLostQueued_ = false;
+    bool focusLost_ = false;
 };
 
 } // namespace engine

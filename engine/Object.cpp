@@ -17,6 +17,13 @@ bool Object::activeInHierarchy() const {
     return true;
 }
 
+bool Object::runsWhilePaused() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->runsWhilePaused_)
+            return true;
+    return false;
+}
+
 void Object::setActive(bool active) {
     if (activeSelf_ == active)
         return;

@@ -33,6 +33,12 @@ public:
     // Deactivating disables the subtree's components and ends their timed routines.
     void setActive(bool active);
 
+    // Marks the object and everything under it as interface that goes on while the game is paused
+    // (a pause menu, a settings popup): its hooks, routines and controls run on the interface clock
+    // (see Runtime). Everything else stands still while the game is paused.
+    void setRunsWhilePaused(bool runs) { runsWhilePaused_ = runs; }
+    bool runsWhilePaused() const;
+
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
     Object* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
@@ -64,6 +70,7 @@ private:
     bool awakened_ = false;
     bool destroyPending_ = false;
     bool keptAcrossLoads_ = false;
+    bool runsWhilePaused_ = false;
 };
 
 } // namespace engine

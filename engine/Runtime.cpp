@@ -28,19 +28,23 @@ Runtime::~Runtime() {
 }
 
 void Runtime::frame(float realDelta, const std::function<void()>& draw) {
-    float real = std::clamp(realDelta, 0.0f, Time::maximumDeltaTime);
-    time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += real;
-    ++time_.frameCount;
-    audio_.update(real);
+    const bool wasHeld = input_.pointerHeld();
+    const bool wasPaused = paused_;
+    applyPause();
+    advanceClocks(realDelta);
+    // The voices and the music's dip keep the game's time: a pause holds them where they are.
+    audio_.update(paused_ ? 0.0f : std::clamp(realDelta, 0.0f, Time::maximumDeltaTime));
 
     input_.beginFrame();
+    if (wasPaused && !paused_ && heldAtPause_)
+        input_.endHold();
+    if (paused_ && !wasPaused)
+        heldAtPause_ = wasHeld;
     physics2d_.syncTransforms();
     runStarts();
     deliverPointer();
-    physics3d_->step(time_.deltaTime);
+    if (!paused_)
+        physics3d_->step(time_.deltaTime);
     runUpdates();
     scheduler_.runDelayedCalls();
     scheduler_.resumeRoutines();
@@ -50,8 +54,45 @@ void Runtime::frame(float realDelta, const std::function<void()>& draw) {
     processDestruction();
     if (!pendingScene_.empty())
         performSceneLoad();
-    if (prefs_->isDirty() && time_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval)
+    if (prefs_->isDirty() && interfaceTime_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval)
         flushPrefsNow();
+}
+
+void Runtime::applyPause() {
+    const bool paused = pauseHolds_ > 0;
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    audio_.setPaused(paused);
+    // A paused game may be closed, or killed, without another frame.
+    if (paused)
+        flushPrefsNow();
+}
+
+void Runtime::advanceClocks(float realDelta) {
+    const float real = std::clamp(realDelta, 0.0f, Time::maximumDeltaTime);
+    ++time_.frameCount;
+    if (paused_) {
+        time_.deltaTime = 0;
+        time_.unscaledDeltaTime = 0;
+    } else {
+        time_.unscaledDeltaTime = real;
+        time_.deltaTime = real * time_.timeScale;
+        time_.time += time_.deltaTime;
+        time_.unscaledTime += real;
+    }
+    interfaceTime_.frameCount = time_.frameCount;
+    interfaceTime_.targetFrameRate = time_.targetFrameRate;
+    interfaceTime_.timeScale = paused_ ? 1 : time_.timeScale;
+    interfaceTime_.unscaledDeltaTime = real;
+    interfaceTime_.deltaTime = paused_ ? real : time_.deltaTime;
+    interfaceTime_.time += interfaceTime_.deltaTime;
+    interfaceTime_.unscaledTime += real;
+}
+
+void Runtime::requestQuit() {
+    quitRequested_ = true;
+    flushPrefsNow();
 }
 
 void Runtime::flushPrefsNow() {
@@ -59,7 +100,7 @@ void Runtime::flushPrefsNow() {
         return;
     // A failed write waits its turn too: retrying every frame would only repeat the failure.
     prefs_->flush();
-    lastPrefsWrite_ = time_.unscaledTime;
+    lastPrefsWrite_ = interfaceTime_.unscaledTime;
 }
 
 Object& Runtime::create(std::string name, Object* parent) {
@@ -205,6 +246,7 @@ void Runtime::attached(Component& c) {
 }
 
 void Runtime::runStarts() {
+    std::vector<Ref<Component>> waiting;
     // Components started here may create more; they start in the same pass.
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
         std::vector<Ref<Component>> batch;
@@ -214,18 +256,26 @@ void Runtime::runStarts() {
             if (!c || c->started_ || !c->enabled_ || c->destroyPending_ || c->object_->destroyPending_ ||
                 !c->object_->activeInHierarchy())
                 continue;
+            if (!runsNow(*c->object_)) {
+                waiting.push_back(ref);
+                continue;
+            }
             c->started_ = true;
+            ClockScope clock(*this, *c->object_);
             guarded("start", [&] { c->start(); });
         }
     }
+    // Paused: the game's own components start once it goes on.
+    pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
 }
 
 void Runtime::runUpdates() {
     std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Object& o = *objects_[i];
-        if (o.destroyPending_ || !o.awakened_ || !o.activeInHierarchy())
+        if (o.destroyPending_ || !o.awakened_ || !o.activeInHierarchy() || !runsNow(o))
             continue;
+        ClockScope clock(*this, o);
         std::size_t components = o.components_.size();
         for (std::size_t j = 0; j < components; ++j) {
             Component& c = *o.components_[j];
@@ -242,7 +292,13 @@ void Runtime::noteCameraEnabled(Camera& camera, bool enabled) {
 }
 
 void Runtime::deliverPointer() {
-    if (ui_ && ui_->handlePointer(*this))
+    if (ui_) {
+        ui_->handleKeys(*this);
+        if (ui_->handlePointer(*this))
+            return;
+    }
+    // The board and whatever else is pressed in the world wait out a pause.
+    if (paused_)
         return;
     Vec2 screen = input_.pointerPosition();
     BoxCollider2D* hit = nullptr;

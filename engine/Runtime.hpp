@@ -36,20 +36,30 @@ struct Template {
 // The engine: the scene's objects, the clocks, the scheduler and the platform services.
 //
 // One frame (frame()), in this order:
-//  1. clocks: real delta (clamped), game delta = real delta x time scale; the music's dip under
-//     impacts moves along in real time;
-//  2. start hooks of components created and enabled since the last frame;
-//  3. input: one pointer transition; interface clicks, then press/enter on 2D colliders;
-//  4. physics: fixed 1/60 s steps of game time (so slow motion slows it), contact hooks;
-//  5. every-frame hooks (update), in object creation order;
-//  6. delayed calls by name that are due (game time);
-//  7. timed routines whose wait is over (game time, real time, next frame, condition, routine);
-//  8. drawing (the front-end's callback);
-//  9. end-of-frame routines;
-// 10. destruction of what was destroyed this frame, then a requested scene load (changed
+//  1. pause: the game pauses or goes on, as the pause holders asked during the last frame;
+//  2. clocks: real delta (clamped), game delta = real delta x time scale; the music's dip under
+//     impacts moves along in real time, held while paused;
+//  3. start hooks of components created and enabled since the last frame;
+//  4. input: one pointer transition and one key; interface clicks, keyboard menus, then
+//     press/enter on 2D colliders;
+//  5. physics: fixed 1/60 s steps of game time (so slow motion slows it), contact hooks;
+//  6. every-frame hooks (update), in object creation order;
+//  7. delayed calls by name that are due (game time);
+//  8. timed routines whose wait is over (game time, real time, next frame, condition, routine);
+//  9. drawing (the front-end's callback);
+// 10. end-of-frame routines;
+// 11. destruction of what was destroyed this frame, then a requested scene load (changed
 //     preferences are written before it), then changed preferences are written if a second of
 //     real time has passed since the last write.
 // Objects created during a frame get their first update in the next frame.
+//
+// While the game is paused, its clock stands still (deltaTime and unscaledDeltaTime read 0, time
+// and unscaledTime keep their values; frameCount still counts frames) and only objects that run
+// while paused (Object::setRunsWhilePaused) get steps 3 to 10: their starts, updates, delayed
+// calls and routines, and only their controls take the pointer and the keys. Physics, the 2D
+// colliders' pointer hooks and everything else wait, and the sound is paused. Those objects run
+// on the interface clock: the game clock while the game plays, real seconds at time scale 1 while
+// it is paused. Delayed destruction always waits game time.
 class Runtime {
 public:
     struct Config {
@@ -65,9 +75,48 @@ public:
 
     void frame(float realDelta, const std::function<void()>& draw = {});
 
-    Time& time() { return time_; }
-    const Time& time() const { return time_; }
+    // The clock of the code that runs now: the interface clock inside a hook, routine, delayed call
+    // or control of an object that runs while paused, the game clock everywhere else.
+    Time& time() { return *clock_; }
+    const Time& time() const { return *clock_; }
+    const Time& gameTime() const { return time_; }
+    const Time& interfaceTime() const { return interfaceTime_; }
+    const Time& clockOf(const Object& object) const {
+        return object.runsWhilePaused() ? interfaceTime_ : time_;
+    }
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+    // Whether this frame is paused (see above). A PausesGame component holds the game paused while it
+    // is enabled on an active object; a change takes effect at the start of the next frame, so the
+    // frame in which a menu opens, or a click closes it, is played out whole. A scene load drops
+    // the holders of the old scene with it. A pause that begins while the pointer is held ends
+    // that hold for the game: the first frame after the pause reads as the release.
+    bool isPaused() const { return paused_; }
+    // Whether some holder wants the game paused: the next frame is paused.
+    bool isPauseHeld() const { return pauseHolds_ > 0; }
+    // Whether `object` takes part in this frame: always while the game plays, and while it is paused
+    // when it runs while paused.
+    bool runsNow(const Object& object) const { return !paused_ || object.runsWhilePaused(); }
+
+    // The game asks to be closed (its Quit button): the changed preferences are written now; the
+    // front-end then exits, the simulator ends its script.
+    void requestQuit();
+    bool isQuitRequested() const { return quitRequested_; }
+
+    // Runs what follows, to the end of the scope, on the clock of an object (see time()).
+    class ClockScope {
+    public:
+        ClockScope(Runtime& runtime, const Object& object) : runtime_(runtime), previous_(runtime.clock_) {
+            runtime.clock_ = object.runsWhilePaused() ? &runtime.interfaceTime_ : &runtime.time_;
+        }
+        ~ClockScope() { runtime_.clock_ = previous_; }
+        ClockScope(const ClockScope&) = delete;
+        ClockScope& operator=(const ClockScope&) = delete;
+
+    private:
+        Runtime& runtime_;
+        Time* previous_;
+    };
 
     // Objects. Creation inside a build (a template or a scene) defers creation hooks to its end.
     Object& create(std::string name, Object* parent = nullptr);
@@ -133,6 +182,9 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class PausesGame;
+    void applyPause();
+    void advanceClocks(float realDelta);
     void beginBuild() { ++buildDepth_; }
     void endBuild();
     void awakeTree(Object& root);
@@ -150,6 +202,12 @@ private:
     void buildScene(const std::string& name);
 
     Time time_;
+    Time interfaceTime_;
+    Time* clock_ = &time_;
+    int pauseHolds_ = 0;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool heldAtPause_ = false;
     Input input_;
     Random random_;
     Log log_;

@@ -3,6 +3,7 @@
 #include "engine/Runtime.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -42,6 +43,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
         return {};
     }
     routines_.push_back({handle, state, Ref<Component>(&owner), &owner});
+    Runtime::ClockScope clock(runtime_, owner.object());
     handle.resume();
     if (state->error)
         runtime_.log().error("routine of " + owner.object().name + " abandoned: " + takeError(*state));
@@ -60,8 +62,8 @@ std::size_t Scheduler::runningCount() const {
     }));
 }
 
-bool Scheduler::isReady(const RoutineState& s, bool endOfFrame) const {
-    const Time& t = runtime_.time();
+bool Scheduler::isReady(const RoutineState& s, const Object& owner, bool endOfFrame) const {
+    const Time& t = runtime_.clockOf(owner);
     if (endOfFrame)
         return s.wait == RoutineState::Wait::EndOfFrame && s.endSerial < endSerial_;
     bool laterFrame = t.frameCount > s.frame;
@@ -85,7 +87,10 @@ bool Scheduler::isReady(const RoutineState& s, bool endOfFrame) const {
 
 void Scheduler::resume(std::size_t index) {
     Active entry = routines_[index]; // copy: the list may grow while the routine runs
-    entry.handle.resume();
+    {
+        Runtime::ClockScope clock(runtime_, entry.owner->object());
+        entry.handle.resume();
+    }
     if (entry.state->error)
         runtime_.log().error("routine abandoned: " + takeError(*entry.state));
     if (!entry.state->done)
@@ -119,8 +124,11 @@ void Scheduler::resumeReady(bool endOfFrame) {
             s.stopped = true;
             continue;
         }
+        const Object& owner = routines_[i].owner->object();
+        if (!runtime_.runsNow(owner))
+            continue;
         bool ready = false;
-        if (!runtime_.guarded("routine condition", [&] { ready = isReady(s, endOfFrame); }))
+        if (!runtime_.guarded("routine condition", [&] { ready = isReady(s, owner, endOfFrame); }))
             s.stopped = true;
         if (ready)
             resume(i);
@@ -145,7 +153,7 @@ void Scheduler::invoke(Component& owner, std::string_view name, float delay, flo
             found = &call;
     if (!found)
         throw SetupError("no operation named \"" + std::string(name) + "\" on " + owner.object().name);
-    const Time& t = runtime_.time();
+    const Time& t = runtime_.clockOf(owner.object());
     delayed_.push_back({Ref<Component>(&owner), &owner, found, t.time + std::max(0.0f, delay), repeatRate,
                         t.frameCount, false});
 }
@@ -169,15 +177,24 @@ bool Scheduler::isPending(const Component& owner, std::string_view name) const {
 }
 
 void Scheduler::runDelayedCalls() {
-    const Time& t = runtime_.time();
     for (;;) {
-        // Earliest due first; calls scheduled during this pass wait for a later frame.
+        // Earliest due first; calls scheduled during this pass wait for a later frame. The calls of
+        // objects that run while paused are due on their own clock, which runs ahead of the game's
+        // once the game has been paused, so "earliest" is taken in the time left to wait.
         Delayed* next = nullptr;
+        double nextLeft = 0;
         for (auto& d : delayed_) {
-            if (d.cancelled || d.frame >= t.frameCount || d.due > t.time + timeEpsilon)
+            const Object* owner = d.owner ? &d.owner->object() : nullptr;
+            if (d.cancelled || (owner && !runtime_.runsNow(*owner)))
                 continue;
-            if (!next || d.due < next->due)
+            const Time& t = owner ? runtime_.clockOf(*owner) : runtime_.gameTime();
+            const double left = d.due - t.time;
+            if (d.frame >= t.frameCount || left > timeEpsilon)
+                continue;
+            if (!next || left < nextLeft) {
                 next = &d;
+                nextLeft = left;
+            }
         }
         if (!next)
             break;
@@ -187,10 +204,13 @@ void Scheduler::runDelayedCalls() {
         const NamedCall* call = next->call;
         if (next->repeat > 0) {
             next->due += next->repeat;
-            next->frame = t.frameCount;
+            next->frame = runtime_.time().frameCount;
         } else {
             next->cancelled = true;
         }
+        std::optional<Runtime::ClockScope> clock;
+        if (owner)
+            clock.emplace(runtime_, owner->object());
         runtime_.guarded(call->name.data(), [&] { call->call(*owner); });
     }
     std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });

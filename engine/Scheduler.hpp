@@ -10,6 +10,7 @@ namespace engine {
 
 class Component;
 struct NamedCall;
+class Object;
 class Runtime;
 
 // Timed routines and delayed calls by name, keyed by their owning component. Both die with the
@@ -53,7 +54,7 @@ private:
         bool cancelled;
     };
 
-    bool isReady(const RoutineState& state, bool endOfFrame) const;
+    bool isReady(const RoutineState& state, const Object& owner, bool endOfFrame) const;
     void resumeReady(bool endOfFrame);
     void resume(std::size_t index);
     void reap();

@@ -4,12 +4,21 @@
 #include "engine/Runtime.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 Color Button::tint() const {
     Color c = !interactable ? colors.disabled : pressed_ ? colors.pressed : colors.normal;
     return {c.r * colors.colorMultiplier, c.g * colors.colorMultiplier, c.b * colors.colorMultiplier, c.a};
+}
+
+void Button::remapRefs(const CloneMap& map) {
+    map.remap(focusMark);
+}
+
+void Slider::remapRefs(const CloneMap& map) {
+    map.remap(focusMark);
 }
 
 void Slider::setValue(float value) {
@@ -85,7 +94,7 @@ Object* UiSystem::controlUnder(Runtime& runtime, Vec2 screen) const {
     Object* best = nullptr;
     int bestOrder = -1000000;
     for (const auto& o : runtime.objects()) {
-        if (o->isDestroyPending() || !o->activeInHierarchy())
+        if (o->isDestroyPending() || !o->activeInHierarchy() || !runtime.runsNow(*o))
             continue;
         const Button* button = o->get<Button>();
         const Slider* slider = o->get<Slider>();
@@ -135,8 +144,10 @@ bool UiSystem::handlePointer(Runtime& runtime) {
     }
     if (input.pointerWentUp()) {
         pressed_ = nullptr;
+        // A control pressed before a pause began waits out the pause like the rest of the game.
         bool inside = screenRect(*pressed, input.screenSize).contains(screen) &&
-                      insideMasks(*pressed, screen, input.screenSize);
+                      insideMasks(*pressed, screen, input.screenSize) && runtime.runsNow(*pressed);
+        Runtime::ClockScope clock(runtime, *pressed);
         if (Button* b = pressed->get<Button>()) {
             b->pressed_ = false;
             if (inside && b->interactable && pressed->activeInHierarchy()) {
@@ -153,6 +164,131 @@ bool UiSystem::handlePointer(Runtime& runtime) {
         return true;
     }
     return true;
+}
+
+void KeyboardMenu::onEnable() {
+    runtime().ui().menus_.push_back(this);
+}
+
+void KeyboardMenu::onDisable() {
+    std::erase(runtime().ui().menus_, this);
+}
+
+KeyboardMenu* UiSystem::keyboardMenu(Runtime& runtime) const {
+    for (auto it = menus_.rbegin(); it != menus_.rend(); ++it) {
+        const Object& o = (*it)->object();
+        if (!o.isDestroyPending() && o.activeInHierarchy() && runtime.runsNow(o) && isInteractable(o))
+            return *it;
+    }
+    return nullptr;
+}
+
+void UiSystem::collectControls(Object& node) {
+    if (node.isDestroyPending() || !node.activeSelf())
+        return;
+    if (const auto* g = node.get<CanvasGroup>(); g && !g->interactable)
+        return;
+    const Button* button = node.get<Button>();
+    const Slider* slider = node.get<Slider>();
+    if ((button && button->focusMark && button->isActiveAndEnabled() && button->interactable) ||
+        (slider && slider->focusMark && slider->isActiveAndEnabled()))
+        controls_.push_back(&node);
+    for (Object* child : node.children())
+        collectControls(*child);
+}
+
+void UiSystem::setFocus(Object* control) {
+    Object* before = focused_.get();
+    auto markOf = [](Object* o) -> Object* {
+        if (!o)
+            return nullptr;
+        if (const Button* b = o->get<Button>(); b && b->focusMark)
+            return b->focusMark.get();
+        if (const Slider* s = o->get<Slider>(); s && s->focusMark)
+            return s->focusMark.get();
+        return nullptr;
+    };
+    if (before != control)
+        if (Object* mark = markOf(before))
+            mark->setActive(false);
+    focused_ = Ref<Object>(control);
+    if (Object* mark = markOf(control); mark && !mark->activeSelf())
+        mark->setActive(true);
+}
+
+void UiSystem::press(Runtime& runtime, Object& control) {
+    Runtime::ClockScope clock(runtime, control);
+    if (Button* b = control.get<Button>(); b && b->interactable) {
+        auto listeners = b->onClick;
+        for (auto& listener : listeners)
+            runtime.guarded("button click", [&] { listener(); });
+    } else if (Slider* s = control.get<Slider>(); s && s->isSwitch()) {
+        runtime.guarded("switch",
+                        [&] { s->setValue(s->value() == s->maxValue ? s->minValue : s->maxValue); });
+    }
+}
+
+void UiSystem::handleKeys(Runtime& runtime) {
+    KeyboardMenu* menu = keyboardMenu(runtime);
+    controls_.clear();
+    if (menu)
+        collectControls(menu->object());
+    if (controls_.empty()) {
+        setFocus(nullptr);
+        return;
+    }
+    // Reading order; insertion sort, as std::stable_sort would take a buffer from the heap.
+    const Vec2 size = runtime.input().screenSize;
+    auto before = [&](const Object* a, const Object* b) {
+        const Rect ra = screenRect(*a, size);
+        const Rect rb = screenRect(*b, size);
+        const float ya = (ra.min.y + ra.max.y) / 2;
+        const float yb = (rb.min.y + rb.max.y) / 2;
+        if (std::abs(ya - yb) > 1)
+            return ya > yb;
+        return (ra.min.x + ra.max.x) < (rb.min.x + rb.max.x);
+    };
+    for (std::size_t i = 1; i < controls_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(controls_[j], controls_[j - 1]); --j)
+            std::swap(controls_[j], controls_[j - 1]);
+    auto at = std::find(controls_.begin(), controls_.end(), focused_.get());
+    std::size_t index = at == controls_.end() ? 0 : static_cast<std::size_t>(at - controls_.begin());
+    const std::size_t count = controls_.size();
+    Object& current = *controls_[index];
+    Slider* slider = current.get<Slider>();
+    const bool slides = slider && !slider->isSwitch();
+    if (const std::optional<Key> key = runtime.input().keyThisFrame()) {
+        switch (*key) {
+        case Key::Left:
+        case Key::Right:
+            if (slides) {
+                const float step = (slider->maxValue - slider->minValue) / 10;
+                runtime.guarded("slider", [&] {
+                    slider->setValue(slider->value() + (*key == Key::Right ? step : -step));
+                });
+                break;
+            }
+            index = *key == Key::Right ? (index + 1) % count : (index + count - 1) % count;
+            break;
+        case Key::Tab:
+        case Key::Down:
+            index = (index + 1) % count;
+            break;
+        case Key::BackTab:
+        case Key::Up:
+            index = (index + count - 1) % count;
+            break;
+        case Key::Enter:
+        case Key::Space:
+            setFocus(&current);
+            press(runtime, current);
+            return;
+        case Key::Escape:
+        case Key::F9:
+            break;
+        }
+    }
+    setFocus(controls_[index]);
 }
 
 } // namespace engine

@@ -97,6 +97,10 @@ public:
     bool interactable = true;
     ColorBlock colors;
     std::vector<std::function<void()>> onClick;
+    // Shown while the keyboard's focus is on the button (see KeyboardMenu); a button without one
+    // is left out of keyboard play.
+    Ref<Object> focusMark;
+    void remapRefs(const CloneMap& map) override;
     // The tint the front-end multiplies into the button's image.
     Color tint() const;
     bool isPressed() const { return pressed_; }
@@ -115,9 +119,12 @@ public:
     float maxValue = 1;
     bool wholeNumbers = true;
     std::vector<std::function<void(float)>> onValueChanged;
+    // As on a button: shown while the keyboard's focus is on it; without one it is pointer-only.
+    Ref<Object> focusMark;
+    void remapRefs(const CloneMap& map) override;
 
-    float value() const { return value_; }
     bool isSwitch() const { return wholeNumbers && maxValue - minValue == 1; }
+    float value() const { return value_; }
     // Sets the value and tells the listeners (only when it changes).
     void setValue(float value);
     // Sets the value without telling anyone (loading a saved setting).
@@ -127,7 +134,20 @@ private:
     float value_ = 0;
 };
 
-// Lays out interface trees and routes the pointer to buttons and sliders.
+// A screen or popup worked from the keyboard while it is shown: the buttons and sliders under it
+// that have a focus mark take the focus in reading order (top to bottom, then left to right).
+// Tab, Down and Right move it on, Shift+Tab, Up and Left back (both wrap); Enter and Space press
+// the focused button or flip the focused switch, and Left and Right move a focused slider that is
+// not a switch by a tenth of its range. The focus starts on the first control. Only the menu shown
+// last has the keyboard; while the game is paused, only one that runs while paused.
+class KeyboardMenu : public Cloneable<KeyboardMenu> {
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};
+
+// Lays out interface trees and routes the pointer to buttons and sliders, and the keys to the
+// keyboard menus.
 class UiSystem {
 public:
     // Screen rectangle (pixels, origin bottom left) of an element and its canvas scale.
@@ -142,11 +162,23 @@ public:
 
     // Returns true while the pointer works a control, so the board does not see that press.
     bool handlePointer(Runtime& runtime);
+    // This frame's key, for the keyboard menu that has the keyboard; shows its focus mark.
+    void handleKeys(Runtime& runtime);
+    // The control that has the keyboard's focus, if a menu is shown.
+    Object* focused() const { return focused_.get(); }
 
 private:
+    friend class KeyboardMenu;
     Object* controlUnder(Runtime& runtime, Vec2 screen) const;
     void dragSlider(Runtime& runtime, Object& element, Slider& slider) const;
+    KeyboardMenu* keyboardMenu(Runtime& runtime) const;
+    void collectControls(Object& node);
+    void setFocus(Object* control);
+    void press(Runtime& runtime, Object& control);
     Ref<Object> pressed_;
+    Ref<Object> focused_;
+    std::vector<KeyboardMenu*> menus_; // shown menus, in the order they were shown
+    std::vector<Object*> controls_;
     mutable std::vector<Object*> scratch_;
 };
 

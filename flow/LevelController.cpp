@@ -2,6 +2,7 @@
 
 #include "engine/Saturating.hpp"
 #include "engine/Singleton.hpp"
+#include "feedback/EventManager.hpp"
 #include "feedback/PublisherKit.hpp"
 #include "flow/VrelRunnerInterface.hpp"
 
@@ -60,5 +61,13 @@ void LevelController::RetryLevel() {
     if (!isGameOver || runtime().isSceneLoadPending())
         return;
     cancelInvoke("RestartLevel");
+    RestartLevel();
+}
+
+void LevelController::RestartAttempt() {
+    if (isGameOver || runtime().isSceneLoadPending())
+        return;
+    if (EventManager* events = EventManager::_instance.get())
+        events->LogLevelRestartEvent(std::to_string(level));
     RestartLevel();
 }

@@ -42,6 +42,10 @@ public:
     // call is cancelled and a load already requested wins, so one press never loads twice.
     void ContinueToNextLevel();
     void RetryLevel();
+    // For the pause menu: the level starts again now, as a retry that adds no attempt ("ATTEMPTS"
+    // stays as it is), reported with the restart event. Refused once the level is won or lost,
+    // which go on by themselves, and while a load is already requested.
+    void RestartAttempt();
 
     std::span<const engine::NamedCall> namedCalls() const override;
 

@@ -215,6 +215,10 @@ void VrelCharacter::EndJump() {
 }
 
 void VrelCharacter::Respawn() {
+    // A level started again in mid-fight (from the pause menu) must not inherit the steps the
+    // last one left pending: the fighter outlives the scene that scheduled them.
+    cancelInvoke("ResumeMoving");
+    cancelInvoke("Lose");
     thisAnimator->play("Spawn");
     // Only a lost attempt empties the weapon bar; a won level keeps its charge.
     if (health <= 0)

@@ -74,7 +74,16 @@ CommandRunner::Outcome CommandRunner::run(const Command& command) {
     case Kind::Prefs:
         printLine(jsonLine(prefsJson(game_.runtime().prefs())));
         break;
+    case Kind::Key:
+        game_.runtime().input().queueKey(command.key);
+        frames(1);
+        break;
     case Kind::Quit:
+        return Outcome::Quit;
+    }
+    // The game's own Quit ends the script as `quit` does; what follows is not played.
+    if (game_.runtime().isQuitRequested()) {
+        report(command, "the game was quit; the rest of the script is not played");
         return Outcome::Quit;
     }
     return Outcome::Continue;

@@ -1,5 +1,6 @@
 #include "sim/Options.hpp"
 
+#include "engine/Input.hpp"
 #include "engine/LogLevel.hpp"
 
 #include <CLI/CLI.hpp>
@@ -55,9 +56,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         "script of commands against it.\n\nScript commands, one a line (# starts a comment):\n"
         "  press C R | enter C R | release | chain C R C R ... | tap X Y\n"
         "  frames N | wait S | settle | settle-fight | until-scene-load\n"
-        "  state | prefs | quit\n"
-        "Columns 0 to 4 from the left, rows 0 to 4 from the bottom.\n\n"
-        "vrel-sim --balance plays every level with bot players instead (see vrel-sim --balance --help).",
+        "  state | prefs | key NAME | quit\n"
+        "Columns 0 to 4 from the left, rows 0 to 4 from the bottom. key presses a key for one frame, as "
+        "the window would: " +
+            std::string(engine::keyNames()) +
+            ". The pause menu's Quit ends the script as quit does (exit 0).\n\n"
+            "vrel-sim --balance plays every level with bot players instead (see vrel-sim --balance --help).",
         "vrel-sim"};
     app.set_version_flag("--version", std::string("vrel-sim ") + VREL_VERSION);
 

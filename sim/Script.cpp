@@ -58,7 +58,7 @@ public:
         return {std::nullopt, ScriptError{line_, "unknown command " + quoted(name) +
                                                      "; known: press, enter, release, chain, tap, frames, "
                                                      "wait, settle, settle-fight, until-scene-load, state, "
-                                                     "prefs, quit"}};
+                                                     "prefs, key, quit"}};
     }
 
 private:
@@ -69,7 +69,7 @@ private:
         std::string_view usage;
         Reader read;
     };
-    static const Rule rules[13];
+    static const Rule rules[14];
 
     std::size_t argumentCount() const { return words_.size() - 1; }
     std::string_view argument(std::size_t i) const { return words_[i + 1]; }
@@ -170,13 +170,22 @@ private:
             command_.seconds = *seconds;
     }
 
+    void readKey(std::string_view usage) {
+        if (!expectArguments(1, usage))
+            return;
+        if (const auto key = engine::keyNamed(argument(0)))
+            command_.key = *key;
+        else
+            fail("unknown key " + quoted(argument(0)) + "; known: " + std::string(engine::keyNames()));
+    }
+
     std::vector<std::string_view> words_;
     int line_;
     Command command_;
     std::optional<std::string> error_;
 };
 
-const LineParser::Rule LineParser::rules[13] = {
+const LineParser::Rule LineParser::rules[14] = {
     {"press", Command::Kind::Press, "press C R", &LineParser::readOneCell},
     {"enter", Command::Kind::Enter, "enter C R", &LineParser::readOneCell},
     {"release", Command::Kind::Release, "release", &LineParser::readNothing},
@@ -189,6 +198,7 @@ const LineParser::Rule LineParser::rules[13] = {
     {"until-scene-load", Command::Kind::UntilSceneLoad, "until-scene-load", &LineParser::readNothing},
     {"state", Command::Kind::State, "state", &LineParser::readNothing},
     {"prefs", Command::Kind::Prefs, "prefs", &LineParser::readNothing},
+    {"key", Command::Kind::Key, "key NAME", &LineParser::readKey},
     {"quit", Command::Kind::Quit, "quit", &LineParser::readNothing},
 };
 

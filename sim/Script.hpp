@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Input.hpp"
 #include "engine/Math.hpp"
 
 #include <iosfwd>
@@ -32,15 +33,17 @@ struct Command {
         UntilSceneLoad, // until-scene-load
         State,          // state
         Prefs,          // prefs
+        Key,            // key NAME
         Quit            // quit
     };
 
     Kind kind = Kind::Quit;
     int line = 0;
-    std::vector<Cell> cells; // Press and Enter: one cell; Chain: the path in order
-    long frames = 0;         // Frames
-    float seconds = 0;       // Wait
-    engine::Vec2 screen{0};  // Tap
+    std::vector<Cell> cells;               // Press and Enter: one cell; Chain: the path in order
+    long frames = 0;                       // Frames
+    float seconds = 0;                     // Wait
+    engine::Vec2 screen{0};                // Tap
+    engine::Key key = engine::Key::Escape; // Key
 };
 
 // The longest a single `wait` or `frames` may run: one hour of game time at 60 frames a second.

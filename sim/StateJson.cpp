@@ -3,9 +3,11 @@
 #include "board/BlockKinds.hpp"
 #include "board/GridController.hpp"
 #include "engine/Animation.hpp"
+#include "engine/Ui.hpp"
 #include "flow/LevelController.hpp"
 #include "flow/OnboardingManager.hpp"
 #include "flow/VrelCharacterUI.hpp"
+#include "flow/VrelPauseMenu.hpp"
 #include "flow/VrelRunnerInterface.hpp"
 #include "flow/VrelUIManager.hpp"
 #include "flow/WeaponProgressBar.hpp"
@@ -293,6 +295,19 @@ void addRecordings(json& state, Game& game) {
     state["animations"] = std::move(animations);
 }
 
+// A control by its parent and its own name ("Sound/Switch"), as several rows name theirs alike.
+std::string controlName(const engine::Object& control) {
+    return control.parent() ? control.parent()->name + "/" + control.name : control.name;
+}
+
+// The pause menu and the keyboard's focus: which control Enter would press now.
+json menuJson(engine::Runtime& rt) {
+    const Vrelmont::VrelPauseMenu* pause = Vrelmont::VrelPauseMenu::Instance.get();
+    const engine::Object* focused = rt.ui().focused();
+    return {{"pauseMenu", pause && pause->menu && pause->menu->activeInHierarchy()},
+            {"focus", focused ? json(controlName(*focused)) : json(nullptr)}};
+}
+
 } // namespace
 
 json stateJson(Game& game) {
@@ -302,6 +317,8 @@ json stateJson(Game& game) {
                   {"time", time.time},
                   {"realTime", time.unscaledTime},
                   {"timeScale", time.timeScale},
+                  {"paused", rt.isPauseHeld()},
+                  {"menu", menuJson(rt)},
                   {"scene", rt.sceneName()},
                   {"sceneLoads", rt.sceneLoads()},
                   {"levelController", levelControllerJson()}};

@@ -16,9 +16,10 @@ SDL_Event ofType(Uint32 type) {
     return event;
 }
 
-SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+SDL_Event key(SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event event = ofType(SDL_KEYDOWN);
     event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
     event.key.repeat = repeat;
     return event;
 }
@@ -55,60 +56,61 @@ SDL_Event finger(Uint32 type) {
 }
 
 TEST(EventMappingTest, EachEventAsksWhatTheGameInItsStateTakesItFor) {
-    constexpr auto none = Pause::None;
-    constexpr auto player = Pause::Player;
-    constexpr auto focus = Pause::Focus;
+    using engine::Key;
     const struct {
         const char* what;
         SDL_Event event;
-        Pause pause;
+        bool away;
         bool scripted;
         Kind kind;
-        Pause to = Pause::None;            // for SetPause
+        std::optional<Key> key = {};       // for Key
         std::optional<Source> source = {}; // for Pointer
     } cases[] = {
-        {"quit", ofType(SDL_QUIT), none, false, Kind::Quit},
-        {"F11", key(SDLK_F11), none, false, Kind::ToggleFullscreen},
-        {"F11 held down", key(SDLK_F11, true), none, false, Kind::None},
-        {"another key", key(SDLK_SPACE), none, false, Kind::None},
-        {"Escape in play", key(SDLK_ESCAPE), none, false, Kind::SetPause, player},
-        {"Escape in the player's pause", key(SDLK_ESCAPE), player, false, Kind::SetPause, none},
-        {"Escape in a pause for focus", key(SDLK_ESCAPE), focus, false, Kind::SetPause, none},
-        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), none, false, Kind::SetPause, focus},
-        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), none, false, Kind::SetPause, focus},
-        {"focus lost by a check", window(SDL_WINDOWEVENT_FOCUS_LOST), none, true, Kind::None},
-        {"focus lost in the player's pause", window(SDL_WINDOWEVENT_FOCUS_LOST), player, false, Kind::None},
-        {"focus back", window(SDL_WINDOWEVENT_FOCUS_GAINED), focus, false, Kind::SetPause, none},
-        {"restored", window(SDL_WINDOWEVENT_RESTORED), focus, false, Kind::SetPause, none},
-        {"focus back in the player's pause", window(SDL_WINDOWEVENT_FOCUS_GAINED), player, false, Kind::None},
-        {"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), player, false, Kind::Resized},
-        {"uncovered", window(SDL_WINDOWEVENT_EXPOSED), focus, false, Kind::Redraw},
-        {"moved", window(SDL_WINDOWEVENT_MOVED), none, false, Kind::None},
-        {"left press", button(SDL_MOUSEBUTTONDOWN), none, false, Kind::Pointer, none, Source::MouseDown},
-        {"left release", button(SDL_MOUSEBUTTONUP), none, false, Kind::Pointer, none, Source::MouseUp},
-        {"right press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), none, false, Kind::None},
-        {"press made from a touch", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), none,
+        {"quit", ofType(SDL_QUIT), false, false, Kind::Quit},
+        {"Ctrl+Q", key(SDLK_q, false, KMOD_LCTRL), false, false, Kind::Quit},
+        {"Q alone", key(SDLK_q), false, false, Kind::None},
+        {"F11", key(SDLK_F11), false, false, Kind::ToggleFullscreen},
+        {"F11 held down", key(SDLK_F11, true), false, false, Kind::None},
+        {"a key the game does not know", key(SDLK_a), false, false, Kind::None},
+        {"Escape", key(SDLK_ESCAPE), false, false, Kind::Key, Key::Escape},
+        {"Escape held down", key(SDLK_ESCAPE, true), false, false, Kind::None},
+        {"Return", key(SDLK_RETURN), false, false, Kind::Key, Key::Enter},
+        {"keypad Enter", key(SDLK_KP_ENTER), false, false, Kind::Key, Key::Enter},
+        {"Space", key(SDLK_SPACE), false, false, Kind::Key, Key::Space},
+        {"Tab", key(SDLK_TAB), false, false, Kind::Key, Key::Tab},
+        {"Shift+Tab", key(SDLK_TAB, false, KMOD_LSHIFT), false, false, Kind::Key, Key::BackTab},
+        {"up", key(SDLK_UP), false, false, Kind::Key, Key::Up},
+        {"down", key(SDLK_DOWN), false, false, Kind::Key, Key::Down},
+        {"left", key(SDLK_LEFT), false, false, Kind::Key, Key::Left},
+        {"right", key(SDLK_RIGHT), false, false, Kind::Key, Key::Right},
+        {"F9", key(SDLK_F9), false, false, Kind::Key, Key::F9},
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), false, false, Kind::Away},
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), false, false, Kind::Away},
+        {"focus lost by a check", window(SDL_WINDOWEVENT_FOCUS_LOST), false, true, Kind::None},
+        {"focus lost again while away", window(SDL_WINDOWEVENT_FOCUS_LOST), true, false, Kind::None},
+        {"focus back", window(SDL_WINDOWEVENT_FOCUS_GAINED), true, false, Kind::Back},
+        {"restored", window(SDL_WINDOWEVENT_RESTORED), true, false, Kind::Back},
+        {"focus gained while never away", window(SDL_WINDOWEVENT_FOCUS_GAINED), false, false, Kind::None},
+        {"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), true, false, Kind::Resized},
+        {"uncovered", window(SDL_WINDOWEVENT_EXPOSED), true, false, Kind::Redraw},
+        {"moved", window(SDL_WINDOWEVENT_MOVED), false, false, Kind::None},
+        {"left press", button(SDL_MOUSEBUTTONDOWN), false, false, Kind::Pointer, {}, Source::MouseDown},
+        {"left release", button(SDL_MOUSEBUTTONUP), false, false, Kind::Pointer, {}, Source::MouseUp},
+        {"right press", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), false, false, Kind::None},
+        {"press made from a touch", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), false,
          false, Kind::None},
-        {"press in the player's pause", button(SDL_MOUSEBUTTONDOWN), player, false, Kind::None},
-        {"click in the player's pause", button(SDL_MOUSEBUTTONUP), player, false, Kind::SetPause, none},
-        {"mouse moved in the player's pause", motion(), player, false, Kind::None},
-        {"click in a pause for focus", button(SDL_MOUSEBUTTONUP), focus, false, Kind::Pointer, none,
-         Source::MouseUp},
-        {"mouse moved", motion(), none, false, Kind::Pointer, none, Source::MouseMotion},
-        {"move made from a touch", motion(SDL_TOUCH_MOUSEID), none, false, Kind::None},
-        {"finger down", finger(SDL_FINGERDOWN), none, false, Kind::Pointer, none, Source::FingerDown},
-        {"finger moved", finger(SDL_FINGERMOTION), none, false, Kind::Pointer, none, Source::FingerMotion},
-        {"finger up", finger(SDL_FINGERUP), none, false, Kind::Pointer, none, Source::FingerUp},
-        {"finger down in the player's pause", finger(SDL_FINGERDOWN), player, false, Kind::None},
-        {"finger moved in the player's pause", finger(SDL_FINGERMOTION), player, false, Kind::None},
-        {"finger up in the player's pause", finger(SDL_FINGERUP), player, false, Kind::SetPause, none},
-        {"anything else", ofType(SDL_CLIPBOARDUPDATE), none, false, Kind::None},
+        {"mouse moved", motion(), false, false, Kind::Pointer, {}, Source::MouseMotion},
+        {"move made from a touch", motion(SDL_TOUCH_MOUSEID), false, false, Kind::None},
+        {"finger down", finger(SDL_FINGERDOWN), false, false, Kind::Pointer, {}, Source::FingerDown},
+        {"finger moved", finger(SDL_FINGERMOTION), false, false, Kind::Pointer, {}, Source::FingerMotion},
+        {"finger up", finger(SDL_FINGERUP), false, false, Kind::Pointer, {}, Source::FingerUp},
+        {"anything else", ofType(SDL_CLIPBOARDUPDATE), false, false, Kind::None},
     };
     for (const auto& c : cases) {
-        const GameAction action = actionFor(c.event, c.pause, c.scripted);
+        const GameAction action = actionFor(c.event, c.away, c.scripted);
         EXPECT_EQ(action.kind, c.kind) << c.what;
-        if (c.kind == Kind::SetPause) {
-            EXPECT_EQ(action.pause, c.to) << c.what;
+        if (c.key) {
+            EXPECT_EQ(action.key, *c.key) << c.what;
         }
         if (c.source) {
             EXPECT_EQ(action.pointer.source, *c.source) << c.what;
@@ -117,10 +119,10 @@ TEST(EventMappingTest, EachEventAsksWhatTheGameInItsStateTakesItFor) {
 }
 
 TEST(EventMappingTest, PointerReportsKeepWhereTheyHappenedAndWhichFinger) {
-    const GameAction click = actionFor(button(SDL_MOUSEBUTTONDOWN), Pause::None, false);
+    const GameAction click = actionFor(button(SDL_MOUSEBUTTONDOWN), false, false);
     EXPECT_EQ(click.pointer.position, glm::vec2(12, 34));
-    EXPECT_EQ(actionFor(motion(), Pause::None, false).pointer.position, glm::vec2(56, 78));
-    const GameAction touch = actionFor(finger(SDL_FINGERMOTION), Pause::None, false);
+    EXPECT_EQ(actionFor(motion(), false, false).pointer.position, glm::vec2(56, 78));
+    const GameAction touch = actionFor(finger(SDL_FINGERMOTION), false, false);
     EXPECT_EQ(touch.pointer.position, glm::vec2(0.25f, 0.5f));
     EXPECT_EQ(touch.pointer.finger, 7);
 }

@@ -38,3 +38,45 @@ if ! "$checker" check "$work/shot.png" "$work/drag.txt" "$frames" "$seed"; then
     echo "The screenshot is kept at $keep"
     exit 1
 fi
+
+# The same run on into the fight, then paused two ways: the pause menu (Escape), and the settings
+# opened from the HUD's gear while the enemy fights. Each picture must show its panel; with
+# VREL_SMOKE_SHOTS set to a folder, the pictures are kept there to be looked at.
+shoot() {
+    local name=$1 frames=$2
+    shift 2
+    cp "$work/drag.txt" "$work/$name.txt"
+    printf '%s\n' "$@" >>"$work/$name.txt"
+    rm -rf "$work/data-$name"
+    mkdir -p "$work/data-$name"
+    echo '{"FinishedOnboarding": 1}' >"$work/data-$name/prefs.json"
+    local code=0
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x1024x24" \
+        "$vrel" --data-dir "$work/data-$name" --size 540x960 --seed "$seed" --script "$work/$name.txt" \
+        --screenshot "$work/$name.png" --frames "$frames" >"$work/$name.log" 2>&1 || code=$?
+    if [ "$code" -ne 0 ] || ! "$checker" panel "$work/$name.png"; then
+        grep -v '^ALSA lib' "$work/$name.log" || true
+        echo "FAIL: the $name picture (exit $code)"
+        exit 1
+    fi
+    if [ -n "${VREL_SMOKE_SHOTS:-}" ]; then
+        mkdir -p "$VREL_SMOKE_SHOTS"
+        cp "$work/$name.png" "$VREL_SMOKE_SHOTS/"
+    fi
+}
+shoot pause-menu 420 "400 key Escape"
+
+# The pause menu's Quit (the focus wraps up to it from Resume) ends the game with status 0, saved.
+printf '30 key Escape\n40 key Up\n50 key Enter\n' >"$work/quit.txt"
+mkdir -p "$work/data-quit"
+code=0
+SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 60 xvfb-run -a -s "-screen 0 1024x1024x24" \
+    "$vrel" --data-dir "$work/data-quit" --size 540x960 --seed "$seed" --script "$work/quit.txt" \
+    >"$work/quit.log" 2>&1 || code=$?
+if [ "$code" -ne 0 ] || [ ! -s "$work/data-quit/prefs.json" ]; then
+    grep -v '^ALSA lib' "$work/quit.log" || true
+    echo "FAIL: Quit in the pause menu ended the game with status $code, prefs.json written: $(ls "$work/data-quit")"
+    exit 1
+fi
+# The gear sits at the top left of the HUD.
+shoot settings-paused-fight 240 "200 press 0.08 0.943" "201 release 0.08 0.943"

@@ -1,5 +1,7 @@
 #include "engine/Ui.hpp"
 
+#include "engine/PausesGame.hpp"
+
 #include "tests/support/EngineFixture.hpp"
 
 namespace {
@@ -160,6 +162,152 @@ TEST_F(SliderDragTest, ASwitchStillFlipsOnceOnAReleaseOverIt) {
     press(540, 660);
     release(540, 200);
     EXPECT_FLOAT_EQ(onOff->value(), 0.0f) << "let go elsewhere: no flip";
+}
+
+// A menu on a 1080x1920 canvas: three buttons in a column (built bottom first, so tree order is not
+// reading order), a switch beside the middle one, and a button without a focus mark; each control's
+// mark is a sibling that starts hidden.
+class KeyboardMenuTest : public EngineFixture {
+protected:
+    KeyboardMenuTest() {
+        rt().input().screenSize = {1080, 1920};
+        canvas = &rt().create("Canvas");
+        canvas->add<engine::Canvas>();
+        menu = &rt().create("Menu", canvas);
+        menu->add<engine::UiRect>().sizeDelta = {1080, 1920};
+        menu->add<engine::KeyboardMenu>();
+        control("Bottom", {0, -400});
+        control("Middle", {0, 0});
+        control("Top", {0, 400});
+        engine::Object& unmarked = node(*menu, "Unmarked", {0, 800});
+        unmarked.add<engine::Button>().onClick.push_back([this] { pressed.push_back("Unmarked"); });
+        engine::Object& toggle = node(*menu, "Switch", {400, 0});
+        auto& slider = toggle.add<engine::Slider>();
+        slider.focusMark = node(*menu, "SwitchMark", {400, 0});
+        slider.focusMark->setActive(false);
+        step();
+    }
+
+    engine::Object& node(engine::Object& parent, const char* name, engine::Vec2 at) {
+        engine::Object& o = rt().create(name, &parent);
+        auto& rect = o.add<engine::UiRect>();
+        rect.anchoredPosition = at;
+        rect.sizeDelta = {300, 200};
+        return o;
+    }
+
+    void control(const char* name, engine::Vec2 at) {
+        engine::Object& mark = node(*menu, "Mark", at);
+        mark.setActive(false);
+        engine::Object& b = node(*menu, name, at);
+        auto& button = b.add<engine::Button>();
+        button.focusMark = mark;
+        button.onClick.push_back([this, name] { pressed.push_back(name); });
+    }
+
+    void key(engine::Key k) {
+        rt().input().queueKey(k);
+        step();
+    }
+
+    std::string focused() {
+        const engine::Object* o = rt().ui().focused();
+        return o ? o->name : "(none)";
+    }
+
+    engine::Object* canvas = nullptr;
+    engine::Object* menu = nullptr;
+    std::vector<std::string> pressed;
+};
+
+TEST_F(KeyboardMenuTest, TheKeysWalkTheMarkedControlsInReadingOrderAndWrap) {
+    using engine::Key;
+    EXPECT_EQ(focused(), "Top") << "the focus starts on the first control";
+    const struct {
+        Key key;
+        const char* focus;
+    } steps[] = {{Key::Tab, "Middle"},  {Key::Right, "Switch"}, {Key::Down, "Bottom"},
+                 {Key::Tab, "Top"},     {Key::Up, "Bottom"},    {Key::BackTab, "Switch"},
+                 {Key::Left, "Middle"}, {Key::Escape, "Middle"}};
+    for (const auto& s : steps) {
+        key(s.key);
+        EXPECT_EQ(focused(), s.focus) << engine::keyName(s.key);
+    }
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(KeyboardMenuTest, OnlyTheFocusedControlShowsItsMark) {
+    auto shownMarks = [this] {
+        std::vector<std::string> shown;
+        for (const engine::Object* child : menu->children())
+            if (child->name.find("Mark") != std::string::npos && child->activeSelf())
+                shown.push_back(child->name + "@" +
+                                std::to_string(int(child->get<engine::UiRect>()->anchoredPosition.y)));
+        return shown;
+    };
+    EXPECT_EQ(shownMarks(), std::vector<std::string>{"Mark@400"});
+    key(engine::Key::Tab);
+    key(engine::Key::Tab);
+    EXPECT_EQ(shownMarks(), std::vector<std::string>{"SwitchMark@0"});
+    menu->setActive(false);
+    step();
+    EXPECT_EQ(focused(), "(none)");
+    menu->setActive(true);
+    EXPECT_EQ(shownMarks(), std::vector<std::string>{}) << "a menu hidden with its focus shows no stale mark";
+}
+
+TEST_F(KeyboardMenuTest, EnterAndSpacePressTheFocusedButtonOrFlipTheSwitch) {
+    key(engine::Key::Enter);
+    key(engine::Key::Tab);
+    key(engine::Key::Space);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Top", "Middle"}));
+    menu->find("Middle")->get<engine::Button>()->interactable = false;
+    key(engine::Key::Enter);
+    EXPECT_EQ(pressed.back(), "Top") << "a control that cannot be pressed gives the focus back to the first";
+    key(engine::Key::Tab);
+    EXPECT_EQ(focused(), "Switch") << "and is passed over";
+    auto* slider = menu->find("Switch")->get<engine::Slider>();
+    key(engine::Key::Enter);
+    EXPECT_EQ(slider->value(), 1);
+    key(engine::Key::Space);
+    EXPECT_EQ(slider->value(), 0);
+}
+
+TEST_F(KeyboardMenuTest, LeftAndRightMoveASliderThatIsNotASwitch) {
+    auto* slider = menu->find("Switch")->get<engine::Slider>();
+    slider->wholeNumbers = false;
+    slider->setValueWithoutNotify(0.5f);
+    key(engine::Key::Tab);
+    key(engine::Key::Tab);
+    ASSERT_EQ(focused(), "Switch");
+    key(engine::Key::Right);
+    EXPECT_NEAR(slider->value(), 0.6f, 1e-5);
+    key(engine::Key::Left);
+    key(engine::Key::Left);
+    EXPECT_NEAR(slider->value(), 0.4f, 1e-5);
+    EXPECT_EQ(focused(), "Switch");
+}
+
+TEST_F(KeyboardMenuTest, TheMenuShownLastHasTheKeyboardAndPausedOnlyOneThatRunsWhilePaused) {
+    engine::Object& popup = rt().create("Popup", canvas);
+    popup.add<engine::UiRect>().sizeDelta = {1080, 1920};
+    popup.add<engine::KeyboardMenu>();
+    engine::Object& mark = node(popup, "PopupMark", {0, -800});
+    mark.setActive(false);
+    engine::Object& done = node(popup, "Done", {0, -800});
+    done.add<engine::Button>().focusMark = mark;
+    step();
+    EXPECT_EQ(focused(), "Done");
+    popup.setActive(false);
+    step();
+    EXPECT_EQ(focused(), "Top") << "back to the menu under it";
+
+    rt().create("Pause").add<engine::PausesGame>();
+    step();
+    EXPECT_EQ(focused(), "(none)") << "the game's own menus wait out the pause";
+    canvas->setRunsWhilePaused(true);
+    key(engine::Key::Enter);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Top"});
 }
 
 } // namespace

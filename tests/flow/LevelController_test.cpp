@@ -1,4 +1,5 @@
 #include "content/SavedValues.hpp"
+#include "feedback/EventManager.hpp"
 #include "feedback/PublisherKit.hpp"
 #include "flow/LevelController.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -153,6 +154,41 @@ TEST_F(LevelControllerTest, ScreenButtonsDoNothingWhileTheLevelIsStillPlayed) {
     load();
     controller().ContinueToNextLevel();
     controller().RetryLevel();
+    EXPECT_FALSE(rt().isSceneLoadPending());
+}
+
+// The pause menu's restart: the same level again as a retry of this attempt, reported with the
+// restart event; the attempt number is the loss's to raise, not the restart's.
+TEST_F(LevelControllerTest, ARestartFromThePauseMenuReloadsTheLevelAsARetryWithoutAnAttempt) {
+    rt().prefs().setInt("LEVEL", 5);
+    rt().prefs().setInt("LEVELID", 2);
+    rt().prefs().setInt("ATTEMPTS", 3);
+    rt().registerScene("Runner", [](engine::Runtime& r) {
+        r.create("LevelController").add<LevelController>();
+        r.create("EventManager").add<EventManager>();
+    });
+    rt().loadSceneNow("Runner");
+    step();
+    telemetry->sent.clear();
+    controller().RestartAttempt();
+    controller().RestartAttempt();
+    stepUntilReload();
+    EXPECT_EQ(rt().sceneLoads(), 2) << "two presses load once";
+    EXPECT_EQ(pref("LEVEL"), 5);
+    EXPECT_EQ(pref("LEVELID"), 2);
+    EXPECT_EQ(pref("ATTEMPTS"), 3);
+    EXPECT_EQ(controller().attempts, 3);
+    std::vector<std::string> designEvents;
+    for (const auto& sent : telemetry->sent)
+        if (sent.event.value("type", "") == "design")
+            designEvents.push_back(sent.event.value("event", ""));
+    EXPECT_EQ(designEvents, std::vector<std::string>{"Level_Skipped:5"});
+}
+
+TEST_F(LevelControllerTest, NoRestartFromThePauseMenuOnceTheLevelIsWonOrLost) {
+    load();
+    controller().isGameOver = true;
+    controller().RestartAttempt();
     EXPECT_FALSE(rt().isSceneLoadPending());
 }
 

@@ -120,6 +120,20 @@ TEST_F(CharacterFight, AHitRoundsHalfToEvenAndTheLastHealthEndsTheRun) {
     EXPECT_EQ(countPlayed(takePlayed(), "Fighter: PlayerLose"), 1);
 }
 
+// The fighter outlives the scene: a level started again from the pause menu in the second after a
+// finishing blow, or between the last hit and the loss, must not run the old level's next steps.
+TEST_F(CharacterFight, ARespawnDropsTheStepsTheLastLevelLeftPending) {
+    makeLevelController();
+    VrelCharacter& f = makeFighter();
+    f.Respawn();
+    f.invoke("ResumeMoving", 1);
+    f.invoke("Lose", 0.4f);
+    f.Respawn();
+    stepSeconds(1.5f);
+    EXPECT_FALSE(f.isMoving);
+    EXPECT_EQ(countPlayed(takePlayed(), "Fighter: PlayerLose"), 0);
+}
+
 struct SlowMotionCase {
     const char* name;
     bool lastEnemy;

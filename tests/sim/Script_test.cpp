@@ -17,6 +17,7 @@ struct GoodLine {
     long frames = 0;
     float seconds = 0;
     engine::Vec2 screen{0};
+    engine::Key key = engine::Key::Escape;
 };
 
 void PrintTo(const GoodLine& c, std::ostream* os) {
@@ -36,6 +37,7 @@ TEST_P(GoodScriptLine, MakesItsCommand) {
     EXPECT_EQ(parsed.command->frames, c.frames);
     EXPECT_FLOAT_EQ(parsed.command->seconds, c.seconds);
     EXPECT_EQ(parsed.command->screen, c.screen);
+    EXPECT_EQ(parsed.command->key, c.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"state", Kind::State}, GoodLine{"prefs", Kind::Prefs}, GoodLine{"quit", Kind::Quit},
         GoodLine{"state # then look at the board", Kind::State},
         GoodLine{"press 1 2#no space before the comment", Kind::Press, {{1, 2}}},
-        GoodLine{"release\r", Kind::Release}));
+        GoodLine{"release\r", Kind::Release}, GoodLine{"key Escape", Kind::Key},
+        GoodLine{"key Enter", Kind::Key, {}, 0, 0, {0, 0}, engine::Key::Enter},
+        GoodLine{"key Shift+Tab", Kind::Key, {}, 0, 0, {0, 0}, engine::Key::BackTab},
+        GoodLine{"key F9 # not wired yet", Kind::Key, {}, 0, 0, {0, 0}, engine::Key::F9}));
 
 struct BadLine {
     std::string text;
@@ -107,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait 3600.5", "seconds \"3600.5\" is over one hour of game time (at most 3600)"},
         BadLine{"wait 1e30", "seconds \"1e30\" is over one hour of game time"},
         BadLine{"tap 10", "tap takes 2 arguments, got 1"}, BadLine{"tap 10 y", "y \"y\" is not a number"},
-        BadLine{"state full", "state takes 0 arguments"}, BadLine{"quit 0", "quit takes 0 arguments"}));
+        BadLine{"state full", "state takes 0 arguments"}, BadLine{"quit 0", "quit takes 0 arguments"},
+        BadLine{"key", "key takes 1 argument, got 0; usage: key NAME"},
+        BadLine{"key Enter Enter", "key takes 1 argument, got 2"},
+        BadLine{"key escape", "unknown key \"escape\"; known: Escape, Enter, Space, Tab, Shift+Tab"},
+        BadLine{"key Return", "unknown key \"Return\""}));
 
 TEST(ScriptLine, BlankAndCommentLinesHoldNothing) {
     for (const char* text : {"", "   ", "\t\r", "# a comment", "   # indented comment"}) {

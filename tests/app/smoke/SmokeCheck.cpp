@@ -3,11 +3,12 @@
 // them); "check PNG" replays the same run without drawing and holds the screenshot against it:
 // every visible cell must show its block's colour, the cells of level 1 that the chain leaves
 // alone must still show the blocks the level file puts there, and the runner's half must show a
-// picture, not a blank.
+// picture, not a blank. "panel PNG" checks that an interface panel covers the picture's middle.
 #include "app/InputScript.hpp"
 #include "app/ScriptedInput.hpp"
 #include "board/GridController.hpp"
 #include "content/ContentDir.hpp"
+#include "content/InterfaceStyle.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Runtime.hpp"
@@ -331,6 +332,21 @@ int check(const fs::path& png, const fs::path& scriptFile, long frames, std::uin
 
 } // namespace
 
+// A panel of the interface (the pause menu, the settings popup) lies over the middle of the
+// picture: right of the centre, beside its buttons and switches, the panel's own colour shows.
+int checkPanel(const fs::path& png) {
+    const Image image = load(png);
+    const glm::vec3 seen =
+        image.at(static_cast<int>(image.width * (0.5f + 360.0f / 1080.0f)), image.height / 2);
+    const engine::Color want = content::style::panelSolid;
+    if (glm::distance(seen, glm::vec3(want.r, want.g, want.b)) > 0.04f) {
+        std::printf("FAIL: %s shows no panel over its middle (colour %.2f %.2f %.2f there)\n", png.c_str(),
+                    seen.r, seen.g, seen.b);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
@@ -346,8 +362,11 @@ int main(int argc, char** argv) {
             return writeScript(args[1]);
         if (args.size() == 5 && args[0] == "check")
             return check(args[1], args[2], std::stol(args[3]), std::stoull(args[4]));
+        if (args.size() == 2 && args[0] == "panel")
+            return checkPanel(args[1]);
         std::fprintf(stderr,
-                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED\n");
+                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED | "
+                     "panel PNG\n");
         return 2;
     } catch (const std::exception& e) {
         std::printf("FAIL: %s\n", e.what());
