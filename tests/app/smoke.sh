@@ -2,6 +2,7 @@
 # Runs the desktop game under a virtual display (Mesa's software GL, SDL's dummy audio) for five
 # seconds of fixed frames while a script drags a chain across the board, then checks the
 # screenshot: the board's cells against a replay of the same run, the runner's half for a picture.
+# Then an idle player's hint, and level 1 played to its win screen.
 # Usage: smoke.sh PATH/TO/vrel   (vrel-smoke-check is built next to it)
 set -euo pipefail
 vrel=$(realpath "$1")
@@ -38,3 +39,35 @@ if ! "$checker" check "$work/shot.png" "$work/drag.txt" "$frames" "$seed"; then
     echo "The screenshot is kept at $keep"
     exit 1
 fi
+
+# One more run of the game from fresh preferences: NAME FRAMES [SCRIPT]; the screenshot is
+# $work/NAME.png. With VREL_SMOKE_SHOTS set to a folder, the screenshots are kept there to look at.
+shoot() {
+    local name=$1 count=$2 script=${3:-}
+    rm -rf "$work/$name" && mkdir -p "$work/$name"
+    echo '{"FinishedOnboarding": 1}' > "$work/$name/prefs.json"
+    local status=0
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x1024x24" \
+        "$vrel" --data-dir "$work/$name" --size 540x960 --seed "$seed" ${script:+--script "$script"} \
+        --screenshot "$work/$name.png" --frames "$count" >"$work/$name.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ] || [ ! -s "$work/$name.png" ]; then
+        grep -v '^ALSA lib' "$work/$name.log" || true
+        echo "FAIL: the $name run exited with status $status or wrote no screenshot"
+        exit 1
+    fi
+    if [ -n "${VREL_SMOKE_SHOTS:-}" ]; then
+        cp "$work/$name.png" "$VREL_SMOKE_SHOTS/"
+    fi
+}
+
+# A player who touches nothing for seven seconds is shown a chain by the hand.
+hint_frames=420
+shoot hint "$hint_frames"
+"$checker" check-hint "$work/hint.png" "$hint_frames" "$seed"
+
+# Level 1 played to its win: the chase camera is back by the time the win screen has been up for
+# two seconds, and shows the fighter in its win pose.
+won_at=$("$checker" win-script "$work/win.txt")
+win_frames=$((won_at + 120))
+shoot win "$win_frames" "$work/win.txt"
+"$checker" check-win "$work/win.txt" "$win_frames" "$seed"
