@@ -26,7 +26,8 @@ void BoardHint::update() {
     const GridController* grid = GridController::Instance.get();
     const engine::Input& input = runtime().input();
     if (!grid || input.pointerWentDown() || input.pointerHeld() || !mayShow(*grid)) {
-        hide();
+        if (shown_.length > 0)
+            hide();
         idle_ = 0;
         return;
     }
