@@ -27,7 +27,86 @@ template <class F> void forEachNeighbourPair(const BoardSnapshot& board, F&& vis
                     visit(column + row * columns, column + dc + (row + dr) * columns);
 }
 
+// Steps one search may take. A board of one or two kinds holds millions of paths; within this
+// budget the search still finds a long chain, well under a millisecond.
+constexpr long searchBudget = 20000;
+
+// The kind a chain of `chainKind` has once a block of `kind` joins it; Bonus: none yet.
+int kindAfter(int chainKind, int kind) {
+    return chainKind == Block::Bonus ? kind : chainKind;
+}
+
+bool joins(int chainKind, int kind) {
+    if (kind == BoardSnapshot::noBlock)
+        return false;
+    return kind == Block::Bonus || chainKind == Block::Bonus || kind == chainKind;
+}
+
+// No chain can hold more blocks than those of its kind and the bonus blocks together.
+int longestPossible(const BoardSnapshot& board) {
+    std::array<int, Block::Bonus + 1> counts{};
+    for (int kind : board.kinds)
+        if (kind >= 0 && kind <= Block::Bonus)
+            ++counts[kind];
+    const int bonuses = counts[Block::Bonus];
+    counts[Block::Bonus] = 0;
+    return *std::max_element(counts.begin(), counts.end()) + bonuses;
+}
+
+// A depth-first walk over the chains, keeping the longest.
+struct ChainSearch {
+    const BoardSnapshot& board;
+    int enough;
+    long budget = searchBudget;
+    BoardChain path;
+    BoardChain best;
+    std::array<bool, BoardSnapshot::cellCount> used{};
+
+    bool done() const { return best.length >= enough || budget <= 0; }
+
+    void from(int start) {
+        path.cells[0] = start;
+        path.length = 1;
+        used[start] = true;
+        grow(board.kinds[start]);
+        used[start] = false;
+    }
+
+    void grow(int chainKind) {
+        --budget;
+        if (path.length > best.length && path.length >= 2 && chainKind != Block::Bonus)
+            best = path;
+        const int head = path.cells[path.length - 1];
+        for (int dr = -1; dr <= 1 && !done(); ++dr)
+            for (int dc = -1; dc <= 1 && !done(); ++dc) {
+                const int column = head % columns + dc, row = head / columns + dr;
+                if ((dc == 0 && dr == 0) || !board.inBounds(column, row))
+                    continue;
+                const int next = column + row * columns;
+                const int kind = board.kinds[next];
+                if (used[next] || !joins(chainKind, kind))
+                    continue;
+                path.cells[path.length++] = next;
+                used[next] = true;
+                grow(kindAfter(chainKind, kind));
+                used[next] = false;
+                --path.length;
+            }
+    }
+};
+
 } // namespace
+
+BoardChain longestChain(const BoardSnapshot& board) {
+    ChainSearch search{board, longestPossible(board)};
+    for (int row = 0; row < board.rows && !search.done(); ++row)
+        for (int column = 0; column < board.cols && !search.done(); ++column) {
+            const int cell = column + row * columns;
+            if (board.kinds[cell] != BoardSnapshot::noBlock)
+                search.from(cell);
+        }
+    return search.best;
+}
 
 bool hasPossibleChain(const BoardSnapshot& board) {
     bool found = false;

@@ -2,6 +2,7 @@
 
 #include "board/Block.hpp"
 #include "board/BlockKinds.hpp"
+#include "board/BoardMoves.hpp"
 #include "board/BreakableBlock.hpp"
 #include "board/LevelFile.hpp"
 #include "board/Tile.hpp"
@@ -83,6 +84,10 @@ public:
     bool VisibleGridHasEmptyTile() const;
     // The no-move check; only ever reached as the delayed call "CheckNoMoves".
     void CheckNoMoves();
+    // The visible board within the size line's bounds, as the no-move check judges it.
+    BoardSnapshot VisibleBoard() const;
+    // No block is on its way to a cell.
+    bool AllBlocksAtRest() const;
 
     // Missing, or a scene object that is destroyed or about to be at the end of this frame.
     template <class T> static bool IsNullOrDestroyed(const engine::Ref<T>& ref);
@@ -103,6 +108,9 @@ private:
     void ResumeBonusIconAnimations();
     void DrawPointerLine();
     engine::Routine SettleBoard();
+    // The built board waits for rest, then for the no-move check as an idle board does, so that a
+    // level starting without a chain is dealt anew without waiting for a tap.
+    engine::Routine CheckNoMovesOnceBuilt();
     void ReshuffleVisibleBlocks();
 
     std::vector<engine::Polyline::Point> linePoints_;

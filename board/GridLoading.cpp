@@ -121,4 +121,5 @@ engine::Routine GridController::ProcessGameDataFromStringYield(LevelText level) 
         ++row;
     }
     PopulateHiddenTiles();
+    startRoutine(CheckNoMovesOnceBuilt());
 }

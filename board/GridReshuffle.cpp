@@ -16,7 +16,7 @@ void GridController::CheckNoMoves() {
     ReshuffleVisibleBlocks();
 }
 
-void GridController::ReshuffleVisibleBlocks() {
+BoardSnapshot GridController::VisibleBoard() const {
     BoardSnapshot board;
     board.cols = std::clamp(maxCols, 0, BoardSnapshot::columns);
     board.rows = std::clamp(maxRows, 0, BoardSnapshot::visibleRows);
@@ -30,6 +30,11 @@ void GridController::ReshuffleVisibleBlocks() {
             board.kinds[cell] = block->type;
             board.movable[cell] = block->type != Block::Bonus;
         }
+    return board;
+}
+
+void GridController::ReshuffleVisibleBlocks() {
+    const BoardSnapshot board = VisibleBoard();
     if (hasPossibleChain(board))
         return;
 

@@ -22,11 +22,13 @@ bool GridController::VisibleGridHasEmptyTile() const {
     });
 }
 
+bool GridController::AllBlocksAtRest() const {
+    return std::none_of(allBlocks.begin(), allBlocks.end(),
+                        [](const engine::Ref<Block>& block) { return block && block->isMoving; });
+}
+
 engine::Routine GridController::SettleBoard() {
-    const auto allAtRest = [this] {
-        return std::none_of(allBlocks.begin(), allBlocks.end(),
-                            [](const engine::Ref<Block>& block) { return block && block->isMoving; });
-    };
+    const auto allAtRest = [this] { return AllBlocksAtRest(); };
     co_await engine::WaitSeconds{restCheckDelay};
     co_await engine::WaitUntil{allAtRest};
     runtime().log().debug("All down, checking diagonal moves");
@@ -77,4 +79,12 @@ engine::Routine GridController::SettleBoard() {
         playerIsPlaying = false;
         invoke(CheckNoMovesCall, noMovesDelay);
     }
+}
+
+engine::Routine GridController::CheckNoMovesOnceBuilt() {
+    co_await engine::WaitSeconds{restCheckDelay};
+    co_await engine::WaitUntil{[this] { return AllBlocksAtRest(); }};
+    // A release made meanwhile schedules the check itself once its chain has settled.
+    if (!boardgates::tutorialIsActive() && !playerIsPlaying)
+        invoke(CheckNoMovesCall, noMovesDelay);
 }

@@ -1,7 +1,9 @@
+#include "board/BoardHint.hpp"
 #include "board/GridController.hpp"
 #include "content/Assembly.hpp"
 #include "content/BoardTemplates.hpp"
 #include "content/BoardTuning.hpp"
+#include "engine/Animation.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Physics2D.hpp"
 #include "game/SavedKeys.hpp"
@@ -59,6 +61,32 @@ engine::Object& buildCamera(engine::Runtime& rt, const BoardTuning& tuning) {
     return node;
 }
 
+// The idle hint: the tutorial's pointer, its fingertip on the hand's origin and drawn over
+// everything on the board, and a soft glow behind every visible cell's block that pulses while the
+// cell is hinted.
+void buildHint(engine::Runtime& rt, engine::Object& board, GridController& grid, const BoardTuning& tuning) {
+    constexpr float handSize = 0.85f;
+    constexpr engine::Vec2 fingertip{0.44f, 0.95f}; // in the pointer art, from its bottom left
+    constexpr int handOrder = 20;
+    constexpr int markOrder = 1; // behind the block's frame, as its own glow
+    auto& hint = grid.object().add<BoardHint>();
+    engine::Object& hand = boardNode(rt, "HintHand", &board);
+    hand.add<engine::Animation>("BoardHintHand");
+    engine::Object& art = boardNode(rt, "Art", &hand);
+    art.transform.localPosition = engine::Vec3((engine::Vec2(0.5f) - fingertip) * handSize, 0);
+    boardSprite(art, "ui.pointer", handSize, engine::Color::white(), handOrder).maskInteraction =
+        engine::MaskInteraction::None;
+    hint.hand = &hand;
+    engine::Object& marks = boardNode(rt, "HintMarks", &board);
+    for (int cell = 0; cell < columns * visibleRows; ++cell) {
+        engine::Object& mark = boardNode(rt, "Mark " + std::to_string(cell), &marks);
+        mark.transform.localPosition = engine::Vec3(cell % columns, cell / columns, 0);
+        boardSprite(mark, "block.glow", tuning.glowSize, engine::Color::white(), markOrder);
+        mark.add<engine::Animation>("BoardHintMark");
+        hint.cellMarks.emplace_back(&mark);
+    }
+}
+
 } // namespace
 
 void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
@@ -93,6 +121,7 @@ void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
     grid.breakableBlockTemplate = coverTemplate(tuning);
     grid.collectToAttack = &marker(rt, "CollectToAttack", board, tuning.collectToAttack);
     grid.collectToHealth = &marker(rt, "CollectToHealth", board, tuning.collectToHealth);
+    buildHint(rt, board, grid, tuning);
 
     parts.boardRoot = &board;
     parts.gridCamera = &buildCamera(rt, tuning);

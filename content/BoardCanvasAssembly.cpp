@@ -1,3 +1,4 @@
+#include "board/BlockKind.hpp"
 #include "content/FlowParts.hpp"
 #include "content/FlowTuning.hpp"
 #include "content/InterfaceStyle.hpp"
@@ -8,6 +9,9 @@
 #include "engine/Render.hpp"
 #include "flow/OnboardingManager.hpp"
 #include "flow/WeaponProgressBar.hpp"
+
+#include <array>
+#include <string>
 
 namespace content {
 
@@ -86,11 +90,23 @@ engine::Object& hint(engine::Runtime& rt, engine::Object& tutorial, std::string 
     return root;
 }
 
+// The second lesson's words for each kind its chain may be made of, at the kinds' values.
+std::array<std::string, BlockKind::kindCount> secondLessonWords() {
+    std::array<std::string, BlockKind::kindCount> words;
+    words[BlockKind::Fist] = "Link 4 fists for a bonus block!";
+    words[BlockKind::FistDown] = "Link 4 downward fists for a bonus block!";
+    words[BlockKind::Heart] = "Link 4 hearts for a bonus block!";
+    words[BlockKind::Kick] = "Link 4 kicks for a bonus block!";
+    return words;
+}
+
 void buildTutorial(engine::Runtime& rt, engine::Object& canvas) {
     engine::Object& root = uiNode(rt, canvas, "Tutorial", Place::fill());
     auto& tutorial = root.add<OnboardingManager>();
     tutorial.P1 = hint(rt, root, "P1", "Press and drag to link 5 blocks!");
     tutorial.P2 = hint(rt, root, "P2", "Link 4 or more for a bonus block!");
+    tutorial.P2Text = tutorial.P2->find("Message/Text")->get<engine::Text>();
+    tutorial.P2TextByKind = secondLessonWords();
     std::vector<std::string> problems;
     TutorialCells cells = loadTutorialCells(rt.resources(), problems);
     tutorial.toGreyOut1 = std::move(cells.toGreyOut1);
@@ -112,7 +128,13 @@ void placeHint(engine::Object& hintRoot, const engine::Camera& camera, const eng
                const OnboardingManager::Move& move, Vec2 screenSize) {
     Vec2 from = cellOnCanvas(camera, board, move.beginCell, screenSize);
     hintRoot.find("Start")->get<engine::UiRect>()->anchoredPosition = from;
-    hintRoot.find("Hand")->get<engine::UiRect>()->anchoredPosition = from;
+    engine::Object& hand = *hintRoot.find("Hand");
+    auto& handRect = *hand.get<engine::UiRect>();
+    handRect.anchoredPosition = from;
+    // Below the fingertip the hand would leave the screen: it points down from above instead,
+    // turned about the fingertip.
+    const bool belowTheEdge = from.y - handRect.pivot.y * handRect.sizeDelta.y < 0;
+    hand.transform.setLocalEulerAngles({0, 0, belowTheEdge ? 180.0f : 0.0f});
     hintRoot.find("Target")->get<engine::UiRect>()->anchoredPosition =
         cellOnCanvas(camera, board, move.endCell, screenSize);
 }

@@ -55,6 +55,11 @@ bool cellKeepsItsBlock(const Tile* cell) {
     return block && !block->isDestroyed;
 }
 
+BlockKind::Type cellBlockKind(engine::Component& board, int cell) {
+    const Block* block = cellOf(board, cell).block.get();
+    return block ? block->type : BlockKind::Random;
+}
+
 const engine::Object* trackWaypoints() {
     return &*firstSection().waypointsHolder;
 }
@@ -99,6 +104,7 @@ void connectFlowGates() {
         .dimCell = dimCell,
         .chainIsDrawn = chainIsDrawn,
         .cellKeepsItsBlock = cellKeepsItsBlock,
+        .cellBlockKind = cellBlockKind,
         .trackWaypoints = trackWaypoints,
         .waypointIsGuarded = waypointIsGuarded,
         .currentWaypointIndex = currentWaypointIndex,

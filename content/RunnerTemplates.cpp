@@ -216,13 +216,18 @@ engine::Object& buildEnemy(engine::Runtime& rt, engine::Object* parent, const En
     figure.body->transform.localScale = engine::Vec3(data.scale);
     std::vector<engine::Rigidbody*> bodies = addLooseBody(rt, figure, RagdollLayer);
     enemy.thisRigidbody = bodies.front();
-    // The last enemy always falls loose: the chase camera needs its body.
-    if (data.vanishes && !lastEnemy) {
-        enemy.bodyToHide = figure.body;
+    // The last enemy always falls loose: the chase camera needs its body. It vanishes with the
+    // same puff as the others, only once the chase is over.
+    if (data.vanishes || lastEnemy) {
         engine::Object& puff = child(rt, root, "Puff", {0, 1, 0});
         effect(puff, "explosion", {0.9f, 0.9f, 1, 1}, false).playOnAwake = true;
         puff.setActive(false);
-        enemy.deathEffect = &puff;
+        if (lastEnemy) {
+            enemy.chaseEndEffect = &puff;
+        } else {
+            enemy.bodyToHide = figure.body;
+            enemy.deathEffect = &puff;
+        }
     }
     if (data.armed) {
         enemy.weaponHolder = &weaponHolder(rt, *figure.fistR, looks);

@@ -33,6 +33,10 @@ bool cellKeepsItsBlock(const Tile* cell) {
     return connected.cellKeepsItsBlock && connected.cellKeepsItsBlock(cell);
 }
 
+BlockKind::Type cellBlockKind(engine::Component& board, int cell) {
+    return connected.cellBlockKind ? connected.cellBlockKind(board, cell) : BlockKind::Random;
+}
+
 const engine::Object* trackWaypoints() {
     return connected.trackWaypoints ? connected.trackWaypoints() : nullptr;
 }

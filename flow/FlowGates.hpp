@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BlockKind.hpp"
 #include "engine/Object.hpp"
 
 class Tile;
@@ -25,6 +26,9 @@ struct Gates {
     // Whether a cell (null for none) still holds a block that no chain has collected; a collected
     // block stays on its cell, marked, until its explosion has played. Unconnected: false.
     bool (*cellKeepsItsBlock)(const Tile* cell);
+    // The kind of the block on a cell of the board; Random when the cell holds none. Unconnected:
+    // Random.
+    BlockKind::Type (*cellBlockKind)(engine::Component& board, int cell);
 
     // The holder of the track's first section's waypoints, in the order they are run; connected it is
     // never null, and a missing track or section is a set-up error. Unconnected: null, no track.
@@ -55,6 +59,7 @@ engine::Ref<Tile> boardCell(engine::Component& board, int cell);
 void dimCell(engine::Component& board, int cell, bool dim);
 bool chainIsDrawn(const engine::Component& board);
 bool cellKeepsItsBlock(const Tile* cell);
+BlockKind::Type cellBlockKind(engine::Component& board, int cell);
 
 const engine::Object* trackWaypoints();
 bool waypointIsGuarded(const engine::Object& waypoint);

@@ -65,6 +65,8 @@ engine::Routine OnboardingManager::PlayMove(engine::Ref<engine::Component> board
     allowedToSelectTile = flowgates::boardCell(*board, move.beginCell);
     allowedToDeselectTile = flowgates::boardCell(*board, move.endCell);
     allowedCount = move.length;
+    if (moveIndex == 1)
+        NameTheKind(*board, move);
     dimCells(*board, dimmed, true);
     for (;;) {
         hint->setActive(true);
@@ -79,4 +81,10 @@ engine::Routine OnboardingManager::PlayMove(engine::Ref<engine::Component> board
             break;
     }
     dimCells(*board, dimmed, false);
+}
+
+void OnboardingManager::NameTheKind(engine::Component& board, const Move& move) {
+    const auto kind = static_cast<std::size_t>(flowgates::cellBlockKind(board, move.beginCell));
+    if (P2Text && kind < P2TextByKind.size() && !P2TextByKind[kind].empty())
+        P2Text->text = P2TextByKind[kind];
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "board/BlockKind.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/Ui.hpp"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class Tile;
@@ -23,6 +26,11 @@ public:
 
     bool isActive = false;
     engine::Ref<engine::Object> P1, P2;
+    // The second hint names what its chain is made of ("Link 4 fists for a bonus block!"): as the
+    // move begins, `P2Text` takes the words for the kind of block on the move's first cell. A kind
+    // without words leaves the text as it is.
+    engine::Ref<engine::Text> P2Text;
+    std::array<std::string, BlockKind::kindCount> P2TextByKind;
     std::vector<int> toGreyOut1, toGreyOut2; // cell indices, resolved against the live board
     engine::Ref<Tile> allowedToSelectTile;
     engine::Ref<Tile> allowedToDeselectTile;
@@ -40,4 +48,5 @@ protected:
 private:
     // The board is the one from the gate's liveBoard(); it reads as absent once a scene load takes it.
     engine::Routine PlayMove(engine::Ref<engine::Component> board, std::size_t moveIndex);
+    void NameTheKind(engine::Component& board, const Move& move);
 };

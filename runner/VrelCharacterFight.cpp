@@ -176,6 +176,9 @@ void VrelCharacter::LastHit() {
         chase->chaseTarget = &body.object();
         body.addVelocity(fatalityKick);
         chase->returnTarget = &mainCamera->object();
+        // The body would fly on until the next level loads, and the camera with it; taking it away
+        // when the chase has had its time brings the camera back to see the win.
+        enemy.startRoutine(enemy.RemoveLooseBody(chase->chaseTime));
     }
 
     currentEnemy = nullptr;

@@ -30,6 +30,8 @@ public:
     std::vector<engine::Ref<engine::Rigidbody>> rigidBodies;
     engine::Ref<engine::Object> bodyToHide;
     engine::Ref<engine::Object> deathEffect;
+    // The puff shown where the loose body was when a chase camera's time with it is up.
+    engine::Ref<engine::Object> chaseEndEffect;
     float health = 10;
     float healthMax = 0;
     bool isDead = false;
@@ -74,6 +76,9 @@ public:
     engine::Routine HurtSequence(engine::Ref<VrelAttack> attack, BlockKind::Type type, float multiplier);
     engine::Routine AttackSequence(engine::Ref<VrelAttack> attack);
     engine::Routine SpawnCoin(int spawns);
+    // After `delay` game seconds the loose body goes with a puff, as a vanishing enemy's does at
+    // once; a chase camera following it then turns back.
+    engine::Routine RemoveLooseBody(float delay);
 
 protected:
     void awake() override;

@@ -55,6 +55,18 @@ engine::Routine VrelEnemy::SpawnCoin(int spawns) {
     }
 }
 
+engine::Routine VrelEnemy::RemoveLooseBody(float delay) {
+    co_await engine::WaitSeconds{delay};
+    engine::Rigidbody* body = thisRigidbody.get();
+    if (!body)
+        co_return;
+    if (engine::Object* puff = chaseEndEffect.get()) {
+        puff->transform.setPosition(body->transform().position());
+        puff->setActive(true);
+    }
+    runtime().destroy(body->object());
+}
+
 void VrelEnemy::SetWeapon(bool setValue) {
     if (weaponHolder)
         weaponHolder->setActive(setValue);

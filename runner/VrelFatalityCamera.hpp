@@ -11,6 +11,7 @@ public:
     engine::Ref<engine::Object> chaseTarget;
     engine::Ref<engine::Object> returnTarget;
     float chaseSpeed = 6;
+    // Game seconds the chased body is followed before it is taken away (see VrelCharacter::LastHit).
     float chaseTime = 2;
 
 protected:

@@ -1,6 +1,7 @@
 #include "sim/StateJson.hpp"
 
 #include "board/BlockKinds.hpp"
+#include "board/BoardHint.hpp"
 #include "board/GridController.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Ui.hpp"
@@ -74,11 +75,19 @@ json cellIndexOf(const GridController& grid, const engine::Ref<Block>& blockRef)
     return at - grid.allTiles.begin();
 }
 
+// The idle hint's cells, first pressed first, or null while none is up.
+json hintJson(const GridController& grid) {
+    const BoardHint* hint = grid.object().get<BoardHint>();
+    if (!hint || hint->hintedCells().empty())
+        return nullptr;
+    return json(std::vector<int>(hint->hintedCells().begin(), hint->hintedCells().end()));
+}
+
 void addBoard(json& state) {
     GridController* grid = GridController::Instance.get();
     if (!grid) {
         for (const char* key :
-             {"board", "selectedBlocks", "selectedType", "playerIsPlaying", "detectionDistance"})
+             {"board", "selectedBlocks", "selectedType", "playerIsPlaying", "detectionDistance", "hint"})
             state[key] = nullptr;
         return;
     }
@@ -93,6 +102,7 @@ void addBoard(json& state) {
     state["selectedType"] = typeName(grid->selectedType);
     state["playerIsPlaying"] = grid->playerIsPlaying;
     state["detectionDistance"] = grid->detectionDistance;
+    state["hint"] = hintJson(*grid);
 }
 
 json statsJson(const VrelCharacter& fighter) {

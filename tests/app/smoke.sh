@@ -2,6 +2,7 @@
 # Runs the desktop game under a virtual display (Mesa's software GL, SDL's dummy audio) for five
 # seconds of fixed frames while a script drags a chain across the board, then checks the
 # screenshot: the board's cells against a replay of the same run, the runner's half for a picture.
+# Then an idle player's hint, and level 1 played to its win screen.
 # Usage: smoke.sh PATH/TO/vrel   (vrel-smoke-check is built next to it)
 set -euo pipefail
 vrel=$(realpath "$1")
@@ -42,7 +43,7 @@ fi
 # The same run on into the fight, then paused two ways: the pause menu (Escape), and the settings
 # opened from the HUD's gear while the enemy fights. Each picture must show its panel; with
 # VREL_SMOKE_SHOTS set to a folder, the pictures are kept there to be looked at.
-shoot() {
+shoot_panel() {
     local name=$1 frames=$2
     shift 2
     cp "$work/drag.txt" "$work/$name.txt"
@@ -64,7 +65,7 @@ shoot() {
         cp "$work/$name.png" "$VREL_SMOKE_SHOTS/"
     fi
 }
-shoot pause-menu 420 "400 key Escape"
+shoot_panel pause-menu 420 "400 key Escape"
 
 # The pause menu's Quit (the focus wraps up to it from Resume) ends the game with status 0, saved.
 printf '30 key Escape\n40 key Up\n50 key Enter\n' >"$work/quit.txt"
@@ -79,4 +80,36 @@ if [ "$code" -ne 0 ] || [ ! -s "$work/data-quit/prefs.json" ]; then
     exit 1
 fi
 # The gear sits at the top left of the HUD.
-shoot settings-paused-fight 240 "200 press 0.08 0.943" "201 release 0.08 0.943"
+shoot_panel settings-paused-fight 240 "200 press 0.08 0.943" "201 release 0.08 0.943"
+
+# One more run of the game from fresh preferences: NAME FRAMES [SCRIPT]; the screenshot is
+# $work/NAME.png. With VREL_SMOKE_SHOTS set to a folder, the screenshots are kept there to look at.
+shoot() {
+    local name=$1 count=$2 script=${3:-}
+    rm -rf "$work/$name" && mkdir -p "$work/$name"
+    echo '{"FinishedOnboarding": 1}' > "$work/$name/prefs.json"
+    local status=0
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x1024x24" \
+        "$vrel" --data-dir "$work/$name" --size 540x960 --seed "$seed" ${script:+--script "$script"} \
+        --screenshot "$work/$name.png" --frames "$count" >"$work/$name.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ] || [ ! -s "$work/$name.png" ]; then
+        grep -v '^ALSA lib' "$work/$name.log" || true
+        echo "FAIL: the $name run exited with status $status or wrote no screenshot"
+        exit 1
+    fi
+    if [ -n "${VREL_SMOKE_SHOTS:-}" ]; then
+        cp "$work/$name.png" "$VREL_SMOKE_SHOTS/"
+    fi
+}
+
+# A player who touches nothing for seven seconds is shown a chain by the hand.
+hint_frames=420
+shoot hint "$hint_frames"
+"$checker" check-hint "$work/hint.png" "$hint_frames" "$seed"
+
+# Level 1 played to its win: the chase camera is back by the time the win screen has been up for
+# two seconds, and shows the fighter in its win pose.
+won_at=$("$checker" win-script "$work/win.txt")
+win_frames=$((won_at + 120))
+shoot win "$win_frames" "$work/win.txt"
+"$checker" check-win "$work/win.txt" "$win_frames" "$seed"

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,8 @@ class PossibleChain : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(PossibleChain, NeedsTwoNeighboursThatCanLink) {
     EXPECT_EQ(hasPossibleChain(snapshot(GetParam().rows, GetParam().cols)), GetParam().chain);
+    EXPECT_EQ(longestChain(snapshot(GetParam().rows, GetParam().cols)).length >= 2, GetParam().chain)
+        << "the longest chain exists exactly when a chain is possible";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +79,71 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"TwoBonusBlocksOnly", "B.F.F/B..../...../.....", 5, false},
                     PatternCase{"GapBetweenTheSameKind", "F.F.F/HKHKH/FDFDF/HKHKH", 5, false},
                     PatternCase{"PairBeyondTheSizeLine", "FDFDF/HKHKH/FDFDF/HKHKK", 4, false}),
+    [](const auto& info) { return info.param.name; });
+
+// A chain the board would collect: each cell once and within the bounds, each one 8-neighbouring
+// the one before, of one kind besides bonus blocks, with an ordinary block among them.
+void expectDrawable(const BoardSnapshot& board, const BoardChain& chain) {
+    std::array<bool, BoardSnapshot::cellCount> used{};
+    int kind = Block::Bonus;
+    for (int i = 0; i < chain.length; ++i) {
+        const int cell = chain.cells[i];
+        ASSERT_TRUE(board.inBounds(cell % 5, cell / 5)) << "cell " << cell;
+        EXPECT_FALSE(used[cell]) << "cell " << cell << " twice";
+        used[cell] = true;
+        if (i > 0) {
+            const int before = chain.cells[i - 1];
+            EXPECT_LE(std::max(std::abs(cell % 5 - before % 5), std::abs(cell / 5 - before / 5)), 1)
+                << cell << " is not beside " << before;
+        }
+        const int here = board.kinds[cell];
+        ASSERT_NE(here, BoardSnapshot::noBlock) << "cell " << cell;
+        if (here != Block::Bonus) {
+            EXPECT_TRUE(kind == Block::Bonus || kind == here) << "cell " << cell << " is of another kind";
+            kind = here;
+        }
+    }
+    EXPECT_NE(kind, Block::Bonus) << "no ordinary block";
+}
+
+struct LongestCase {
+    std::string name;
+    std::string rows;
+    int cols;
+    int length;
+    std::vector<int> cells; // empty: any drawable chain of that length
+};
+
+void PrintTo(const LongestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongestChain : public testing::TestWithParam<LongestCase> {};
+
+TEST_P(LongestChain, IsTheLongestTheBoardWouldCollect) {
+    const LongestCase& c = GetParam();
+    const BoardSnapshot board = snapshot(c.rows, c.cols);
+    const BoardChain chain = longestChain(board);
+    EXPECT_EQ(chain.length, c.length);
+    if (!c.cells.empty()) {
+        EXPECT_EQ(std::vector<int>(chain.view().begin(), chain.view().end()), c.cells);
+    }
+    if (chain.length > 0) {
+        expectDrawable(board, chain);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, LongestChain,
+    testing::Values(
+        LongestCase{"NoTwoNeighboursOfAKind", noChain, 5, 0, {}},
+        LongestCase{"SnakesOverTheDiagonals", "...../...FF/..F../FF...", 5, 5, {0, 1, 7, 13, 14}},
+        LongestCase{"BonusBlocksJoinAChainOfAnyKind", "...../...../...../HBHH.", 5, 4, {0, 1, 2, 3}},
+        LongestCase{"ABonusBlockDoesNotBridgeTwoKinds", "...../...../...../FFBKK", 5, 3, {0, 1, 2}},
+        LongestCase{"BonusBlocksAloneAreNoChain", "...../...../BB.../BB...", 5, 0, {}},
+        LongestCase{"TiesGoToTheFirstFromTheLowestCell", "...../...../.H.H./HH.HH", 5, 3, {0, 1, 6}},
+        LongestCase{"StaysWithinTheSizeLine", "...../...../...../FFFFF", 3, 3, {0, 1, 2}},
+        LongestCase{"AWholeBoardOfOneKind", "FFFFF/FFFFF/FFFFF/FFFFF", 5, 20, {}}),
     [](const auto& info) { return info.param.name; });
 
 struct ShuffleCase {

@@ -1,4 +1,5 @@
 #include "board/BoardMoves.hpp"
+#include "content/Scenes.hpp"
 #include "tests/support/BoardFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,26 @@ TEST_F(NoMoveCheck, ReshufflesABoardWithoutChainsVisiblyIntoOneWithAChain) {
     EXPECT_TRUE(chainPossible());
     for (const auto& cell : board().visibleTiles)
         EXPECT_LT(glm::distance(cell->block->transform().position(), cell->transform().position()), 1e-3f);
+}
+
+TEST_F(NoMoveCheck, ABoardBuiltWithoutAChainIsReshuffledWithoutWaitingForATap) {
+    build(noChainLevel);
+    ASSERT_FALSE(chainPossible());
+    stepSeconds(1.9f);
+    EXPECT_EQ(reshuffles(), 0) << "the built board rests for the usual two seconds first";
+    stepSeconds(0.5f);
+    EXPECT_EQ(reshuffles(), 1);
+    settle();
+    EXPECT_TRUE(chainPossible());
+}
+
+TEST_F(NoMoveCheck, TheTutorialsBoardIsNeverReshuffled) {
+    writeLevel(1, noChainLevel);
+    rt().prefs().setInt("FinishedOnboarding", 0);
+    rt().loadSceneNow(content::runnerScene);
+    settle();
+    stepSeconds(4);
+    EXPECT_EQ(reshuffles(), 0);
 }
 
 TEST_F(NoMoveCheck, LeavesABoardThatOffersAChainAlone) {

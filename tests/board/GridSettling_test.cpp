@@ -175,6 +175,8 @@ TEST_P(FullBoardAfterSettling, GoesIdleAndSchedulesTheNoMoveCheckOutsideTheTutor
     build("5 5 5 5 5\n6 6 6 6 6\n7 7 7 7 7\n4 4 4 4 4\n");
     auto& tutorial = rt().create("Onboarding").add<OnboardingManager>();
     tutorial.isActive = GetParam().tutorial;
+    // The check that the build itself asked for, before the tutorial was here, is not this one.
+    board().cancelInvoke(GridController::CheckNoMovesCall);
     board().playerIsPlaying = true;
     board().CheckForDiagonalMoves();
     stepSeconds(0.05f);

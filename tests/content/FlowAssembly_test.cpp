@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -62,6 +64,19 @@ TEST_F(RunnerSceneTest, TheSceneStartsWithoutAProblemAndTheHudShowsTheLevel) {
     EXPECT_EQ(hud.playerNameText->text, "YOU");
     EXPECT_FALSE(hud.playerHealthText->text.empty());
     EXPECT_EQ(boardCanvas().camera.get(), gridCamera());
+}
+
+TEST_F(RunnerSceneTest, TheTutorialsHandsStayAboveTheScreensBottomEdge) {
+    start();
+    for (const char* hint : {"P1", "P2"}) {
+        SCOPED_TRACE(hint);
+        const engine::Object& hand = *boardCanvas().object().find(std::string("Tutorial/") + hint + "/Hand");
+        const engine::UiRect& rect = *hand.get<engine::UiRect>();
+        // The hand hangs below its fingertip, the pivot, or above it once turned about it.
+        const bool turned = std::abs(hand.transform.localEulerAngles().z - 180) < 1;
+        const float below = (turned ? 1 - rect.pivot.y : rect.pivot.y) * rect.sizeDelta.y;
+        EXPECT_GE(rect.anchoredPosition.y - below, 0) << "canvas units above the bottom edge";
+    }
 }
 
 TEST_F(RunnerSceneTest, AReloadKeepsOneBoardCanvasPointedAtTheNewBoardCamera) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct StubBoard : engine::Component {
     inline static bool endCellKeepsItsBlock = true;
     inline static std::vector<int> cellsAsked;
     inline static std::vector<std::pair<int, bool>> dimming;
+    inline static BlockKind::Type kindOnEveryCell = BlockKind::Random;
 };
 
 // The flow's gates as this file sets them; the game's own wiring is put back after each test.
@@ -41,6 +43,7 @@ protected:
         StubBoard::endCellKeepsItsBlock = true;
         StubBoard::cellsAsked.clear();
         StubBoard::dimming.clear();
+        StubBoard::kindOnEveryCell = BlockKind::Random;
     }
 
     void connectStubBoard() {
@@ -54,6 +57,7 @@ protected:
                           bool dim) { StubBoard::dimming.emplace_back(cell, dim); },
             .chainIsDrawn = [](const engine::Component&) { return StubBoard::chainDrawn; },
             .cellKeepsItsBlock = [](const Tile*) { return StubBoard::endCellKeepsItsBlock; },
+            .cellBlockKind = [](engine::Component&, int) { return StubBoard::kindOnEveryCell; },
         });
     }
 
@@ -110,6 +114,42 @@ TEST_F(FlowGatesTest, TheTutorialTeachesItsMovesOnWhateverBoardItsGatesOffer) {
     EXPECT_EQ(StubBoard::dimming.back(), std::pair(4, false));
     EXPECT_EQ(rt().prefs().getInt(savedkeys::finishedOnboarding.name, -1), 1);
 }
+
+struct KindWordsCase {
+    const char* name;
+    BlockKind::Type kind;
+    const char* shown;
+};
+
+void PrintTo(const KindWordsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SecondHint : public FlowGatesTest, public testing::WithParamInterface<KindWordsCase> {};
+
+TEST_P(SecondHint, NamesTheKindOfBlockItsChainBeginsOn) {
+    connectStubBoard();
+    StubBoard::kindOnEveryCell = GetParam().kind;
+    OnboardingManager& tutorial = spawnTutorial();
+    tutorial.P2Text = &rt().create("Words", &*tutorial.P2).add<engine::Text>();
+    tutorial.P2Text->text = "Link 4!";
+    tutorial.P2TextByKind[BlockKind::Heart] = "Link 4 hearts!";
+    tutorial.P2TextByKind[BlockKind::Kick] = "Link 4 kicks!";
+    StubBoard::live = &rt().create("Board").add<StubBoard>();
+    stepSeconds(1.1f);
+    EXPECT_EQ(tutorial.P2Text->text, "Link 4!") << "the first move leaves the second hint alone";
+    drawChain(true);
+    stepSeconds(1.1f);
+    ASSERT_TRUE(tutorial.P2->activeSelf());
+    EXPECT_EQ(tutorial.P2Text->text, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SecondHint,
+                         testing::Values(KindWordsCase{"Hearts", BlockKind::Heart, "Link 4 hearts!"},
+                                         KindWordsCase{"Kicks", BlockKind::Kick, "Link 4 kicks!"},
+                                         KindWordsCase{"AKindWithoutWords", BlockKind::Bonus, "Link 4!"},
+                                         KindWordsCase{"NoBlock", BlockKind::Random, "Link 4!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlowGatesTest, UnconnectedTheHudHasNoTrackToShowProgressAlong) {
     flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {

@@ -111,6 +111,7 @@ TEST_F(OnboardingTest, TheTwoPrescribedMovesTeachTheChainAndFinishTheTutorialFor
     settle();
     stepSeconds(1.1f);
     ASSERT_TRUE(hintShown(tutorial().P2));
+    EXPECT_EQ(tutorial().P2Text->text, "Link 4 fists for a bonus block!");
     EXPECT_EQ(tutorial().allowedCount, 4);
     EXPECT_EQ(tutorial().allowedToSelectTile, board().allTiles[0]);
     EXPECT_EQ(tutorial().allowedToDeselectTile, board().allTiles[3]);

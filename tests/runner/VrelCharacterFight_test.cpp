@@ -191,6 +191,64 @@ TEST_P(FinishingBlow, SlowsTimeEmptiesPowerAndRunsOnASecondLater) {
     EXPECT_FLOAT_EQ(f.timescaleMultiplier, 1.0f);
 }
 
+// The chase follows the last enemy's body for the template's chaseTime, in game time, so the slow
+// motion stretches it; then the body goes with a puff and the camera drifts back to the main one.
+TEST_F(CharacterFight, TheChaseEndsAfterItsTimeAndTheCameraComesBack) {
+    constexpr float chaseTime = 1.5f;
+    makeAudio();
+    makeLevelController();
+    engine::Object& mainCamera = build([](engine::Runtime& rt) -> engine::Object& {
+        engine::Object& o = rt.create("MainCamera");
+        o.tag = "MainCamera";
+        o.transform.localPosition = {0, 3, -5};
+        o.add<engine::Camera>();
+        return o;
+    });
+    VrelCharacter& f = makeFighter();
+    f.fatalityCamera = {"Rig", [](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+                            engine::Object& rig = rt.create("Rig", parent);
+                            auto& chase = rig.add<VrelFatalityCamera>();
+                            chase.cameraTransform = &rt.create("Camera", &rig);
+                            chase.chaseTime = chaseTime;
+                            return rig;
+                        }};
+    VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.lastEnemy = true; });
+    engine::Object& puff = rt().create("Puff", &e.object());
+    puff.setActive(false);
+    e.chaseEndEffect = &puff;
+    step();
+    f.currentEnemy = &e;
+    e.Die({0, 0, 1});
+    f.LastHit();
+    VrelFatalityCamera& rig = *rt().findFirst<VrelFatalityCamera>();
+    const engine::Ref<engine::Object> body(&e.thisRigidbody->object());
+
+    const double started = rt().time().time;
+    const auto gameSecondsSince = [&] { return static_cast<float>(rt().time().time - started); };
+    ASSERT_TRUE(stepUntil([&] { return gameSecondsSince() >= chaseTime - 0.05f; }));
+    EXPECT_TRUE(body) << "followed for the whole chase";
+    EXPECT_EQ(rig.chaseTarget.get(), body.get());
+    EXPECT_FALSE(puff.activeSelf());
+    EXPECT_GT(glm::distance(rig.transform().position(), mainCamera.transform.position()), 1.0f);
+
+    engine::Vec3 lastSeen{0};
+    ASSERT_TRUE(stepUntil([&] {
+        if (body)
+            lastSeen = body->transform.position();
+        return !body;
+    }));
+    EXPECT_LT(gameSecondsSince(), chaseTime + 0.05f) << "the body is taken away once the chase is over";
+    EXPECT_FALSE(rig.chaseTarget);
+    EXPECT_TRUE(puff.activeSelf());
+    // Within the last frame's flight of the body.
+    EXPECT_LT(glm::distance(puff.transform.position(), lastSeen), 0.6f)
+        << "the puff shows where the body was";
+
+    stepSeconds(3);
+    EXPECT_LT(glm::distance(rig.transform().position(), mainCamera.transform.position()), 1e-3f)
+        << "the camera is back where the main camera stands";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FinishingBlow,
                          testing::Values(SlowMotionCase{"LastEnemy", true, 0, 0.1f, 1.8f},
                                          SlowMotionCase{"PowerLeft", false, 3, 0.2f, 1.6f},

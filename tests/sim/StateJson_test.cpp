@@ -102,6 +102,28 @@ INSTANTIATE_TEST_SUITE_P(
             ""}),
     [](const auto& info) { return info.param.name; });
 
+TEST(StateLine, ShowsTheIdleHintsCellsOrNull) {
+    testing_support::TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    const char* argv[] = {
+        "vrel-sim", "--seed", "3", "--data-dir", data.c_str(), "--pref", "FinishedOnboarding=1"};
+    std::istringstream in("settle\nstate\nwait 7\nstate\ntap 270 900\nstate\n");
+    std::ostringstream out, err;
+
+    ASSERT_EQ(sim::runSimulator(static_cast<int>(std::size(argv)), argv, in, out, err), 0) << err.str();
+    std::istringstream printed(out.str());
+    std::vector<json> hints;
+    for (std::string line; std::getline(printed, line);)
+        hints.push_back(json::parse(line).at("hint"));
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_TRUE(hints[0].is_null()) << "not before six idle seconds";
+    ASSERT_TRUE(hints[1].is_array()) << hints[1].dump();
+    EXPECT_GE(hints[1].size(), 2u);
+    for (const json& cell : hints[1])
+        EXPECT_TRUE(cell.is_number_integer() && cell.get<int>() >= 0 && cell.get<int>() < 20) << cell.dump();
+    EXPECT_TRUE(hints[2].is_null()) << "a tap hides it";
+}
+
 TEST(JsonLine, WritesAPreferenceKeyThatIsNotUtf8AsAReplacementCharacter) {
     engine::Log log;
     engine::Prefs prefs({}, log);

@@ -4,14 +4,22 @@
 // every visible cell must show its block's colour, the cells of level 1 that the chain leaves
 // alone must still show the blocks the level file puts there, and the runner's half must show a
 // picture, not a blank. "panel PNG" checks that an interface panel covers the picture's middle.
+// "check-hint PNG" holds an idle player's screenshot against the hint the
+// replay has up; "win-script FILE" writes a script that plays level 1 to its win (printing the
+// frame of the win) and "check-win" replays it to see the fighter won, in its win pose and in view.
 #include "app/InputScript.hpp"
 #include "app/ScriptedInput.hpp"
+#include "board/BoardHint.hpp"
+#include "board/BoardMoves.hpp"
 #include "board/GridController.hpp"
 #include "content/ContentDir.hpp"
 #include "content/InterfaceStyle.hpp"
 #include "content/Scenes.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Runtime.hpp"
+#include "flow/LevelController.hpp"
+#include "flow/VrelUIManager.hpp"
+#include "runner/VrelCharacter.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -86,6 +94,116 @@ int writeScript(const fs::path& file) {
     const glm::vec2 end = cellOnScreen(*replay.runtime, 3, 0) / screen;
     out << pressFrame + 4 * framesPerCell << " release " << end.x << ' ' << end.y << '\n';
     return out ? 0 : 1;
+}
+
+bool fighterHasWon() {
+    const LevelController* level = LevelController::_instance.get();
+    return level && level->isGameOver && Vrelmont::VrelCharacter::health > 0;
+}
+
+// Plays level 1 to its win as a plain player would, linking the longest chain the board offers
+// whenever it rests, and writes the pointer script of that play. Prints the frame the win came on.
+int writeWinScript(const fs::path& file) {
+    Replay replay(1);
+    engine::Runtime& rt = *replay.runtime;
+    std::ofstream out(file);
+    out << "# plays level 1 to its win: the longest chain on the board each time it rests\n";
+    std::vector<app::ScriptedPointer> planned;
+    std::size_t next = 0;
+    constexpr long maxFrames = 60 * 180;
+    for (long f = 1; f <= maxFrames; ++f) {
+        for (; next < planned.size() && planned[next].frame == f; ++next) {
+            const app::ScriptedPointer& event = planned[next];
+            app::send(rt.input(), {event.kind, event.position * screen});
+        }
+        rt.frame(step);
+        if (fighterHasWon()) {
+            std::printf("%ld\n", f);
+            return out ? 0 : 1;
+        }
+        const GridController* grid = GridController::Instance.get();
+        if (next < planned.size() || !grid || grid->playerIsPlaying || !grid->AllBlocksAtRest() ||
+            LevelController::_instance->isGameOver)
+            continue;
+        const BoardChain chain = longestChain(grid->VisibleBoard());
+        if (chain.length < 2)
+            continue;
+        for (int i = 0; i <= chain.length; ++i) {
+            const int cell = chain.cells[std::min(i, chain.length - 1)];
+            const auto kind = i == 0              ? app::ScriptedPointer::Kind::Press
+                              : i == chain.length ? app::ScriptedPointer::Kind::Release
+                                                  : app::ScriptedPointer::Kind::Move;
+            // Replayed as written, at the script's own precision, so that the window sees the same.
+            const glm::vec2 exact =
+                cellOnScreen(rt, cell % GridController::columns, cell / GridController::columns) / screen;
+            std::ostringstream text;
+            text << exact.x << ' ' << exact.y;
+            glm::vec2 position;
+            std::istringstream(text.str()) >> position.x >> position.y;
+            planned.push_back({f + 1 + i * framesPerCell, kind, position});
+            out << planned.back().frame
+                << (i == 0              ? " press "
+                    : i == chain.length ? " release "
+                                        : " move ")
+                << text.str() << '\n';
+        }
+    }
+    throw std::runtime_error("level 1 was not won in three minutes of play");
+}
+
+// Runs the scripted play (none: an idle player) headless up to the screenshot's frame.
+void playQuietly(Replay& replay, const fs::path& scriptFile, long frames) {
+    app::InputScript script;
+    if (!scriptFile.empty()) {
+        script = app::loadInputScript(scriptFile);
+        if (!script.error.empty())
+            throw std::runtime_error(script.error);
+    }
+    app::ScriptedInput input(script);
+    for (long f = 1; f <= frames; ++f) {
+        input.play(f, screen, replay.runtime->input());
+        replay.runtime->frame(step);
+    }
+}
+
+// The level won: the win screen is up and the fighter, in its win pose, stands inside the view of
+// the camera that draws the runner on top.
+int checkWin(const fs::path& scriptFile, long frames, std::uint64_t seed) {
+    Replay replay(seed);
+    playQuietly(replay, scriptFile, frames);
+    engine::Runtime& rt = *replay.runtime;
+    int failures = 0;
+    const auto fail = [&](const std::string& why) {
+        std::printf("FAIL: %s\n", why.c_str());
+        ++failures;
+    };
+    const Vrelmont::VrelCharacter* fighter = Vrelmont::VrelCharacter::Instance.get();
+    if (!fighterHasWon() || !fighter)
+        throw std::runtime_error("the scripted play has not won level 1 by frame " + std::to_string(frames));
+    const Vrelmont::VrelUIManager* screens = Vrelmont::VrelUIManager::Instance.get();
+    if (!screens || !screens->winScreen || !screens->winScreen->activeInHierarchy())
+        fail("the win screen is not up");
+    if (fighter->thisAnimator->currentState() != "Win1")
+        fail("the fighter plays \"" + fighter->thisAnimator->currentState() + "\", not its win pose");
+    const engine::Camera* top = nullptr;
+    for (const engine::Camera* camera : rt.enabledCameras())
+        if (camera->sees(fighter->object().layer) && (!top || camera->depth >= top->depth))
+            top = camera;
+    if (!top)
+        throw std::runtime_error("no camera draws the fighter");
+    const engine::Vec3 feet = fighter->transform().position();
+    for (const auto& [part, at] : {std::pair{"head", feet + engine::Vec3(0, 1.7f, 0)},
+                                   std::pair{"waist", feet + engine::Vec3(0, 1, 0)}}) {
+        const glm::vec2 seen = top->worldToScreen(at, screen);
+        const bool inside = seen.x > 0 && seen.x < screen.x && seen.y > screen.y / 2 && seen.y < screen.y;
+        if (!inside)
+            fail(std::string("the fighter's ") + part + " is out of the view of \"" + top->object().name +
+                 "\"");
+    }
+    if (failures == 0)
+        std::printf("ok: the win screen is up, the fighter in its win pose in the view of \"%s\"\n",
+                    top->object().name.c_str());
+    return failures == 0 ? 0 : 1;
 }
 
 // What a cell should show at the screenshot's frame: the colour of its block's face, and where
@@ -241,6 +359,39 @@ std::map<std::pair<int, int>, Block::Type> levelOne() {
     return fixed;
 }
 
+bool lightAround(const Image& image, glm::vec2 at, int radius) {
+    int light = 0, all = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx, ++all) {
+            const glm::vec3 c = image.at(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            light += std::min({c.r, c.g, c.b}) > 0.75f;
+        }
+    return light * 2 > all;
+}
+
+int checkHint(const fs::path& png, long frames, std::uint64_t seed) {
+    Replay replay(seed);
+    playQuietly(replay, {}, frames);
+    const GridController& grid = *GridController::Instance;
+    const BoardHint* hint = grid.object().get<BoardHint>();
+    if (!hint || hint->hintedCells().empty()) {
+        std::printf("FAIL: an idle player has no hint after %ld frames\n", frames);
+        return 1;
+    }
+    const engine::Object* art = hint->hand->find("Art");
+    if (!art)
+        throw std::runtime_error("the hint's hand has no \"Art\"");
+    const glm::vec2 hand = gridCamera(*replay.runtime).worldToScreen(art->transform.position(), screen);
+    if (!lightAround(load(png), hand, 4)) {
+        std::printf("FAIL: the screenshot shows no hand at %.0f,%.0f, where the hint has it\n", hand.x,
+                    hand.y);
+        return 1;
+    }
+    std::printf("ok: the hint shows %zu cells, its hand drawn at %.0f,%.0f\n", hint->hintedCells().size(),
+                hand.x, hand.y);
+    return 0;
+}
+
 int check(const fs::path& png, const fs::path& scriptFile, long frames, std::uint64_t seed) {
     const app::InputScript script = app::loadInputScript(scriptFile);
     if (!script.error.empty())
@@ -360,13 +511,19 @@ int main(int argc, char** argv) {
         contentDir = found.dir;
         if (args.size() == 2 && args[0] == "script")
             return writeScript(args[1]);
+        if (args.size() == 2 && args[0] == "win-script")
+            return writeWinScript(args[1]);
+        if (args.size() == 4 && args[0] == "check-hint")
+            return checkHint(args[1], std::stol(args[2]), std::stoull(args[3]));
+        if (args.size() == 4 && args[0] == "check-win")
+            return checkWin(args[1], std::stol(args[2]), std::stoull(args[3]));
         if (args.size() == 5 && args[0] == "check")
             return check(args[1], args[2], std::stol(args[3]), std::stoull(args[4]));
         if (args.size() == 2 && args[0] == "panel")
             return checkPanel(args[1]);
         std::fprintf(stderr,
-                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED | "
-                     "panel PNG\n");
+                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED |\n"
+                     "       panel PNG | win-script FILE | check-hint PNG FRAMES SEED | check-win SCRIPT FRAMES SEED\n");
         return 2;
     } catch (const std::exception& e) {
         std::printf("FAIL: %s\n", e.what());
