@@ -93,7 +93,7 @@ void buildLoseScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager&
 void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name, float y, std::string label,
                    VrelSettings::Setting setting, const engine::AudioClip& click) {
     engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {680, 130}));
-    addText(uiNode(rt, row, "Label", {{0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
+    addText(uiNode(rt, row, "Label", {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
             style::labelSize, style::white, engine::TextAlign::Left);
     engine::Object& control = uiNode(rt, row, "Switch", Place::at({1, 0.5f}, {0, 0}, {200, 100}));
     addImage(uiNode(rt, control, "Track", Place::fill()), "ui.panel", style::switchOff);
@@ -124,14 +124,16 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     backdrop.setActive(false);
     ui.settingsPopupBG = backdrop;
 
-    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 760}));
+    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 920}));
     popup.add<engine::CanvasGroup>();
     addImage(popup, "ui.panel", style::panelSolid);
     popup.add<engine::Animator>("flow.Popup");
     addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})), "SETTINGS",
             style::headingSize, style::white);
-    settingSwitch(rt, popup, "Sound", 110, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
-    settingSwitch(rt, popup, "Vibrations", -50, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "Sound", 200, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
+    settingSwitch(rt, popup, "Vibrations", 40, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "ReduceFlashing", -120, "REDUCE FLASHING", VrelSettings::ReduceFlashing,
+                  sounds.buttonClick);
     pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}}, "DONE", style::go,
                sounds.buttonClick, [manager] { manager->CloseSettingsPopup(); });
     popup.setActive(false);

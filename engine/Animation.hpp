@@ -53,6 +53,7 @@ struct AnimatorState {
     float speed = 1;
     std::string speedParameter; // float parameter multiplying the speed ("MoveSpeed")
     std::string next;           // state that follows when a one-shot ends; empty: the rules decide
+    std::string reducedClip;    // played in place of `clip` while flashing is reduced; empty: `clip`
 };
 
 // A state chosen from parameters whenever the current state may be left (it loops, or it ended).
@@ -83,6 +84,12 @@ public:
     void addClip(AnimationClip clip);
     void addController(AnimatorController controller);
 
+    // For players who ask for less flashing: states that have a gentler clip play it from now on.
+    void setFlashingReduced(bool reduced) { flashingReduced_ = reduced; }
+    bool flashingReduced() const { return flashingReduced_; }
+    // The clip a state plays at this moment (null for a state without one).
+    const AnimationClip* clipOf(const AnimatorState& state) const;
+
     // What was played, for the simulator and tests ("object: state").
     void setRecording(bool recording) { recording_ = recording; }
     void notePlayed(std::string_view object, std::string_view state);
@@ -93,6 +100,7 @@ private:
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::map<std::string, AnimatorController, std::less<>> controllers_;
     bool recording_ = false;
+    bool flashingReduced_ = false;
     std::vector<std::string> played_;
 };
 

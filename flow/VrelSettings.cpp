@@ -1,5 +1,6 @@
 #include "flow/VrelSettings.hpp"
 
+#include "engine/Animation.hpp"
 #include "engine/Singleton.hpp"
 
 #include <stdexcept>
@@ -12,9 +13,11 @@ const SavedKey& VrelSettings::KeyOf(Setting setting) {
         return savedkeys::soundFx;
     case Vibrations:
         return savedkeys::vibrations;
+    case ReduceFlashing:
+        return savedkeys::reduceFlashing;
     }
     throw std::out_of_range("setting " + std::to_string(static_cast<int>(setting)) +
-                            " is neither SoundFX (0) nor Vibrations (1)");
+                            " is none of SoundFX (0), Vibrations (1) and ReduceFlashing (2)");
 }
 
 void VrelSettings::awake() {
@@ -26,6 +29,8 @@ void VrelSettings::awake() {
     VibrationsEnabled = prefs.getInt(savedkeys::vibrations.name, savedkeys::vibrations.defaultValue) != 0;
     if (prefs.getInt(savedkeys::soundFx.name, savedkeys::soundFx.defaultValue) == 0)
         runtime().audio().setListenerVolume(0);
+    runtime().animations().setFlashingReduced(
+        prefs.getInt(savedkeys::reduceFlashing.name, savedkeys::reduceFlashing.defaultValue) != 0);
 }
 
 } // namespace Vrelmont

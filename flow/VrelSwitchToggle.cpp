@@ -1,5 +1,6 @@
 #include "flow/VrelSwitchToggle.hpp"
 
+#include "engine/Animation.hpp"
 #include "feedback/EventManager.hpp"
 
 #include <algorithm>
@@ -9,13 +10,14 @@ namespace Vrelmont {
 
 namespace {
 
+// The analytics know sound and vibration events only.
 void reportChange(VrelSettings::Setting setting, bool isOn) {
     EventManager* events = EventManager::_instance.get();
     if (!events)
         return;
     if (setting == VrelSettings::SoundFX)
         isOn ? events->LogSoundOnEvent() : events->LogSoundOffEvent();
-    else
+    else if (setting == VrelSettings::Vibrations)
         isOn ? events->LogVibrationOnEvent() : events->LogVibrationOffEvent();
 }
 
@@ -56,6 +58,8 @@ void VrelSwitchToggle::Set(float newValue) {
     std::string_view key = VrelSettings::KeyOf(setting).name;
     if (setting == VrelSettings::Vibrations)
         VrelSettings::VibrationsEnabled = newValue != 0;
+    else if (setting == VrelSettings::ReduceFlashing)
+        runtime().animations().setFlashingReduced(newValue != 0);
     else
         runtime().audio().setListenerVolume(newValue);
     runtime().prefs().setInt(key, engine::roundHalfEven(newValue));

@@ -24,12 +24,14 @@ inline constexpr SavedKey attempts{"ATTEMPTS", 1, 1, maxLevel};
 inline constexpr SavedKey coins{"coins", 0, 0, maxCoins};
 inline constexpr SavedKey soundFx{"SettingsSoundFx", 1, 0, 1};
 inline constexpr SavedKey vibrations{"SettingsVibrations", 1, 0, 1};
+// 1: the flashes on collecting a chain and on being hurt play as gentle fades.
+inline constexpr SavedKey reduceFlashing{"SettingsReduceFlashing", 0, 0, 1};
 inline constexpr SavedKey alreadyRated{"AlreadyRated", 0, 0, 1};
 inline constexpr SavedKey finishedOnboarding{"FinishedOnboarding", 0, 0, 1};
 // 0: the analytics and attribution reports are not written (they never leave the machine anyway).
 inline constexpr SavedKey telemetry{"Telemetry", 1, 0, 1};
 
-inline constexpr std::array all{level,      levelID,      attempts,           coins,    soundFx,
-                                vibrations, alreadyRated, finishedOnboarding, telemetry};
+inline constexpr std::array all{level,      levelID,      attempts,           coins,     soundFx,
+                                vibrations, alreadyRated, finishedOnboarding, telemetry, reduceFlashing};
 
 } // namespace savedkeys
