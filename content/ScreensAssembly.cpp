@@ -92,8 +92,8 @@ void buildLoseScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager&
 // the right; the tint's opacity is the switch's state.
 void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name, float y, std::string label,
                    VrelSettings::Setting setting, const engine::AudioClip& click) {
-    engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {680, 130}));
-    addText(uiNode(rt, row, "Label", {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
+    engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {760, 130}));
+    addText(uiNode(rt, row, "Label", {{0, 0}, {0.72f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
             style::labelSize, style::white, engine::TextAlign::Left);
     engine::Object& control = uiNode(rt, row, "Switch", Place::at({1, 0.5f}, {0, 0}, {200, 100}));
     addImage(uiNode(rt, control, "Track", Place::fill()), "ui.panel", style::switchOff);
