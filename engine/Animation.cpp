@@ -42,8 +42,8 @@ const AnimationClip* AnimationLibrary::clip(std::string_view name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
-const AnimationClip* AnimationLibrary::clipOf(const AnimatorState& state) const {
-    const std::string& name = flashingReduced_ && !state.reducedClip.empty() ? state.reducedClip : state.clip;
+const AnimationClip* AnimationLibrary::clipOf(const AnimatorState& state, bool flashingReduced) const {
+    const std::string& name = flashingReduced && !state.reducedClip.empty() ? state.reducedClip : state.clip;
     return name.empty() ? nullptr : clip(name);
 }
 

@@ -84,11 +84,8 @@ public:
     void addClip(AnimationClip clip);
     void addController(AnimatorController controller);
 
-    // For players who ask for less flashing: states that have a gentler clip play it from now on.
-    void setFlashingReduced(bool reduced) { flashingReduced_ = reduced; }
-    bool flashingReduced() const { return flashingReduced_; }
-    // The clip a state plays at this moment (null for a state without one).
-    const AnimationClip* clipOf(const AnimatorState& state) const;
+    // The clip a state plays, its gentler one while flashing is reduced (null for a state without one).
+    const AnimationClip* clipOf(const AnimatorState& state, bool flashingReduced) const;
 
     // What was played, for the simulator and tests ("object: state").
     void setRecording(bool recording) { recording_ = recording; }
@@ -100,7 +97,6 @@ private:
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::map<std::string, AnimatorController, std::less<>> controllers_;
     bool recording_ = false;
-    bool flashingReduced_ = false;
     std::vector<std::string> played_;
 };
 

@@ -190,7 +190,7 @@ void Animator::enter(const AnimatorState& state) {
     current_ = &state;
     currentName_ = state.name;
     // Chosen on entry: a state already playing finishes the clip it began with.
-    clip_ = runtime().animations().clipOf(state);
+    clip_ = runtime().animations().clipOf(state, runtime().flashingReduced());
     time_ = 0;
     for (auto& b : bindings_) {
         b.touched = false;

@@ -1,6 +1,5 @@
 #include "flow/VrelSettings.hpp"
 
-#include "engine/Animation.hpp"
 #include "engine/Singleton.hpp"
 
 #include <stdexcept>
@@ -29,7 +28,7 @@ void VrelSettings::awake() {
     VibrationsEnabled = prefs.getInt(savedkeys::vibrations.name, savedkeys::vibrations.defaultValue) != 0;
     if (prefs.getInt(savedkeys::soundFx.name, savedkeys::soundFx.defaultValue) == 0)
         runtime().audio().setListenerVolume(0);
-    runtime().animations().setFlashingReduced(
+    runtime().setFlashingReduced(
         prefs.getInt(savedkeys::reduceFlashing.name, savedkeys::reduceFlashing.defaultValue) != 0);
 }
 

@@ -1,6 +1,5 @@
 #include "flow/VrelSwitchToggle.hpp"
 
-#include "engine/Animation.hpp"
 #include "feedback/EventManager.hpp"
 
 #include <algorithm>
@@ -59,7 +58,7 @@ void VrelSwitchToggle::Set(float newValue) {
     if (setting == VrelSettings::Vibrations)
         VrelSettings::VibrationsEnabled = newValue != 0;
     else if (setting == VrelSettings::ReduceFlashing)
-        runtime().animations().setFlashingReduced(newValue != 0);
+        runtime().setFlashingReduced(newValue != 0);
     else
         runtime().audio().setListenerVolume(newValue);
     runtime().prefs().setInt(key, engine::roundHalfEven(newValue));

@@ -190,7 +190,7 @@ TEST_F(Resolution, TheChainExplodesAtOnceAndLeavesTheBoardAfterTheBoomOnGameTime
 }
 
 TEST_F(Resolution, WithFlashingReducedTheBoomIsAFaintFadeAndTheChainLeavesAtTheSameMoment) {
-    rt().animations().setFlashingReduced(true);
+    rt().setFlashingReduced(true);
     build(allFists);
     const auto blocks = blocksOn(snake(3));
     draw(snake(3));

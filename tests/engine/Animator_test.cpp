@@ -112,7 +112,7 @@ TEST_F(AnimatorTest, ClipEventsCallTheNamedOperationOncePerPassIncludingLoops) {
 TEST_F(AnimatorTest, ReducedFlashingPlaysTheGentlerClipFromTheNextEntryOn) {
     SpriteRenderer& sprite = *icon->get<SpriteRenderer>();
     animator->play("Hit");
-    rt().animations().setFlashingReduced(true);
+    rt().setFlashingReduced(true);
     stepSeconds(0.1f);
     EXPECT_GT(icon->transform.localScale.x, 1) << "a state already playing keeps the clip it began with";
     EXPECT_FLOAT_EQ(sprite.color.a, 1);
@@ -127,7 +127,7 @@ TEST_F(AnimatorTest, ReducedFlashingPlaysTheGentlerClipFromTheNextEntryOn) {
     stepSeconds(0.5f);
     EXPECT_NEAR(sprite.color.a, 0.5f, 0.05f) << "a state without a gentler clip plays its own";
 
-    rt().animations().setFlashingReduced(false);
+    rt().setFlashingReduced(false);
     animator->play("Hit");
     stepSeconds(0.25f);
     EXPECT_NEAR(icon->transform.localScale.x, 1.5f, 0.05f);

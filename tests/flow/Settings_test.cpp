@@ -149,14 +149,14 @@ TEST_F(SettingsTest, ASwitchForAnUnknownSettingIsAnArgumentError) {
 
 TEST_F(SettingsTest, ReduceFlashingSoftensTheHurtFlashIsSavedAndHoldsAcrossAReloadAndARestart) {
     start();
-    EXPECT_FALSE(rt().animations().flashingReduced()) << "flashing is left as it is by default";
+    EXPECT_FALSE(rt().flashingReduced()) << "flashing is left as it is by default";
     const float flash = hurtPeak();
     EXPECT_GE(flash, 0.45f);
 
     openSettings();
     EXPECT_FLOAT_EQ(toggle("ReduceFlashing").slider->value(), 0);
     tap(toggle("ReduceFlashing").object());
-    EXPECT_TRUE(rt().animations().flashingReduced());
+    EXPECT_TRUE(rt().flashingReduced());
     EXPECT_EQ(rt().prefs().getInt("SettingsReduceFlashing", -1), 1);
     EXPECT_FLOAT_EQ(rt().audio().listenerVolume(), 1) << "the switch leaves the sound alone";
     EXPECT_FALSE(sent("Sound_Off") || sent("Vibration_Off"));
@@ -167,17 +167,17 @@ TEST_F(SettingsTest, ReduceFlashingSoftensTheHurtFlashIsSavedAndHoldsAcrossARelo
     EXPECT_LT(fade, flash / 2);
 
     reload();
-    EXPECT_TRUE(rt().animations().flashingReduced());
+    EXPECT_TRUE(rt().flashingReduced());
     openSettings();
     EXPECT_FLOAT_EQ(toggle("ReduceFlashing").slider->value(), 1);
 
     rt().prefs().flush();
     restart();
     start();
-    EXPECT_TRUE(rt().animations().flashingReduced()) << "read back from the saved preference";
+    EXPECT_TRUE(rt().flashingReduced()) << "read back from the saved preference";
     openSettings();
     tap(toggle("ReduceFlashing").object());
-    EXPECT_FALSE(rt().animations().flashingReduced());
+    EXPECT_FALSE(rt().flashingReduced());
     EXPECT_EQ(rt().prefs().getInt("SettingsReduceFlashing", -1), 0);
 }
 
