@@ -119,7 +119,7 @@ void ParticleSystem::update(std::span<const SceneWalk::ParticleItem> effects, fl
             continue;
         Emitter& e = emitterFor(item);
         e.seen = true;
-        e.look = &particleLook(effect.effect);
+        e.look = &particleLook(effect.shownEffect());
         e.origin = glm::vec3(item.world[3]);
         e.scale = axisScale(item.world);
         e.layer = item.layer;

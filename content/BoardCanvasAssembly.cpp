@@ -3,6 +3,7 @@
 #include "content/FlowTuning.hpp"
 #include "content/InterfaceStyle.hpp"
 #include "content/UiBuilder.hpp"
+#include "content/WeaponLooks.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
@@ -19,33 +20,68 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float stripHeight = 64;
+constexpr float stripHeight = 88;
 constexpr float canvasWidth = 1080;
 constexpr int columns = 5;
 
-// The charge strip runs the full width of the screen: the fill slides in from beyond the left
-// edge, so the part of it not yet charged is off screen and needs no mask.
+// The weapon bar's frame, in the strip: room on the left for the badge.
+constexpr float frameLeft = 120;
+constexpr float frameRight = 24;
+constexpr float frameHeight = 56;
+constexpr float frameBorder = 5;
+constexpr float innerWidth = canvasWidth - frameLeft - frameRight - 2 * frameBorder;
+// Each blow that lands adds a tenth of a charge; the ticks count them.
+constexpr int chargeSteps = 10;
+
+// The charge bar: a framed track across the strip whose fill slides in from the track's left edge
+// (the track masks what is not yet charged). The badge and the button show the weapon drawn for the
+// charge; while it is in hand the track counts its blows down.
 void buildWeaponBar(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds) {
     engine::Object& root =
         uiNode(rt, canvas, "WeaponBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, stripHeight}});
     auto& bar = root.add<WeaponProgressBar>();
     root.add<engine::Animator>("flow.WeaponBar");
-    addImage(uiNode(rt, root, "Track", Place::fill()), "", style::track);
-    const Place onTrack{{0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0, 0}, {canvasWidth, 40}};
-    engine::Object& fill = uiNode(rt, root, "Fill", onTrack);
+    addImage(uiNode(rt, root, "Strip", Place::fill()), "", style::track);
+
+    engine::Object& frame = uiNode(rt, root, "Frame",
+                                   {{0, 0.5f},
+                                    {1, 0.5f},
+                                    {0.5f, 0.5f},
+                                    {(frameLeft - frameRight) / 2, 0},
+                                    {-(frameLeft + frameRight), frameHeight}});
+    addImage(frame, "ui.bar", style::barFrame);
+    engine::Object& inner = uiNode(rt, frame, "Inner", Place::fill({0, 0}, {1, 1}, frameBorder));
+    addImage(inner, "ui.bar", style::barTrack);
+    inner.add<engine::RectMask>();
+    const Place fromLeft{{0, 0}, {0, 1}, {1, 0.5f}, {0, 0}, {innerWidth, 0}};
+    engine::Object& fill = uiNode(rt, inner, "Fill", fromLeft);
     addImage(fill, "ui.bar", style::charge);
-    engine::Object& start =
-        uiNode(rt, root, "FillStart", {onTrack.anchorMin, onTrack.anchorMax, onTrack.pivot, {0, 0}, {0, 0}});
-    engine::Object& end = uiNode(
-        rt, root, "FillEnd", {onTrack.anchorMin, onTrack.anchorMax, onTrack.pivot, {canvasWidth, 0}, {0, 0}});
-    engine::Object& badge = uiNode(rt, root, "Badge", Place::at({0, 0.5f}, {22, -8}, {100, 100}));
-    addImage(badge, "ui.circle", style::panelSolid);
-    addImage(uiNode(rt, badge, "Icon", Place::fill({0, 0}, {1, 1}, 18)), "ui.sword", style::gold);
+    engine::Object& start = uiNode(rt, inner, "FillStart",
+                                   {fromLeft.anchorMin, fromLeft.anchorMax, fromLeft.pivot, {0, 0}, {0, 0}});
+    engine::Object& end =
+        uiNode(rt, inner, "FillEnd",
+               {fromLeft.anchorMin, fromLeft.anchorMax, fromLeft.pivot, {innerWidth, 0}, {0, 0}});
+    for (int step = 1; step < chargeSteps; ++step) {
+        const float x = innerWidth * static_cast<float>(step) / chargeSteps;
+        addImage(uiNode(rt, inner, "Tick" + std::to_string(step), Place::at({0, 0.5f}, {x, 0}, {4, 26})), "",
+                 style::barTick)
+            .raycastTarget = false;
+    }
+    engine::Object& blows = uiNode(rt, inner, "Blows", Place::fill());
+    bar.blowsText = addText(blows, "", style::smallSize, style::panelSolid);
+    blows.setActive(false);
+
+    engine::Object& badge = uiNode(rt, root, "Badge", Place::at({0, 0.5f}, {22, 0}, {80, 80}));
+    addImage(badge, "ui.circle", style::gold);
+    addImage(uiNode(rt, badge, "Disc", Place::fill({0, 0}, {1, 1}, 4)), "ui.circle", style::panelSolid);
+    engine::Image& badgeIcon = addImage(uiNode(rt, badge, "Icon", Place::fill({0, 0}, {1, 1}, 14)),
+                                        std::string(unchosenWeaponIcon), style::gold);
 
     const Place belowStrip{{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -4}, {540, 96}};
     engine::Object& button = uiNode(rt, root, "Button", belowStrip);
     addImage(button, "ui.panel", style::charge);
-    addImage(uiNode(rt, button, "Icon", Place::at({0, 0.5f}, {18, 0}, {76, 76})), "ui.sword", style::white);
+    engine::Image& buttonIcon = addImage(uiNode(rt, button, "Icon", Place::at({0, 0.5f}, {18, 0}, {76, 76})),
+                                         std::string(unchosenWeaponIcon), style::white);
     engine::Text& name =
         addText(uiNode(rt, button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-120, 0}}), "",
                 style::labelSize, style::white);
@@ -67,6 +103,10 @@ void buildWeaponBar(engine::Runtime& rt, engine::Object& canvas, const Interface
     bar.fillEnd = end;
     bar.activateButton = button;
     bar.weaponText = name;
+    for (const WeaponLook& look : weaponLooks)
+        bar.iconsByWeapon.push_back({std::string(look.name), std::string(look.icon)});
+    bar.unchosenIcon = unchosenWeaponIcon;
+    bar.weaponIcons = {&badgeIcon, &buttonIcon};
 }
 
 engine::Object& hint(engine::Runtime& rt, engine::Object& tutorial, std::string name, std::string message) {
@@ -81,9 +121,10 @@ engine::Object& hint(engine::Runtime& rt, engine::Object& tutorial, std::string 
     engine::Object& hand = uiNode(rt, root, "Hand", Place::at({0, 0}, {0, 0}, {170, 170}));
     hand.get<engine::UiRect>()->pivot = {0.44f, 0.95f};
     addImage(hand, "ui.pointer", style::white).raycastTarget = false;
+    // A band across the top that covers the whole weapon strip, badge included.
     engine::Object& banner =
-        uiNode(rt, root, "Message", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -6}, {1020, 104}});
-    addImage(banner, "ui.panel", style::panelSolid).raycastTarget = false;
+        uiNode(rt, root, "Message", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, stripHeight + 24}});
+    addImage(banner, "", style::panelSolid).raycastTarget = false;
     addText(uiNode(rt, banner, "Text", Place::fill()), std::move(message), style::labelSize, style::white);
     root.add<engine::Animation>("flow.hintHand");
     root.setActive(false);

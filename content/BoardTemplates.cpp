@@ -120,6 +120,7 @@ engine::Template blockTemplate(const BoardTuning& tuning) {
                 boom.add<engine::Animator>("BlockBoom");
                 auto& burst = boom.add<engine::ParticleEffect>();
                 burst.effect = "explosion";
+                burst.reducedEffect = "explosionSoft";
                 burst.color = tuning.boomColor;
                 burst.duration = 0.4f;
                 burst.playOnAwake = true;

@@ -60,12 +60,14 @@ engine::Object& progressRow(engine::Runtime& rt, engine::Object& top, float y) {
     return icon;
 }
 
-engine::Object& damageNumber(engine::Runtime& rt, engine::Object& hud) {
+// A number that fades before it would come down across the power panel.
+engine::Object& damageNumber(engine::Runtime& rt, engine::Object& hud, engine::Object& powerPanel) {
     engine::Object& number =
-        uiNode(rt, hud, "HitDamageEffect", Place::at({0.5f, 0.5f}, {110, 60}, {320, 130}));
+        uiNode(rt, hud, "HitDamageEffect", Place::at({0.5f, 0.5f}, {110, 60}, {240, 110}));
     engine::Text& text = addText(number, "0", 92, style::white);
     auto& flyOff = number.add<Vrelmont::VrelFlyOff>();
     flyOff.text = text;
+    flyOff.keepClearOf = powerPanel;
     flyOff.colors = {
         {1, 1, 1, 1}, {1, 0.88f, 0.4f, 1}, {1, 0.65f, 0.2f, 1}, {1, 0.36f, 0.22f, 1}, {1, 0.18f, 0.48f, 1}};
     number.setActive(false);
@@ -140,7 +142,7 @@ HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
         uiNode(rt, top, "Weapon", Place::at({1, 0}, {-style::margin, style::margin + 100}, {340, 60}));
     hud.weaponText = addText(weapon, "", style::smallSize, style::softWhite, engine::TextAlign::Right);
 
-    hud.hitDamageEffect = damageNumber(rt, top);
+    hud.hitDamageEffect = damageNumber(rt, top, power);
 
     return {&settings, {&settings, &power, &weapon, hud.progressIcon->parent()}};
 }

@@ -142,7 +142,11 @@ runnergates::Gates runnerGates() {
         if (auto* bar = WeaponProgressBar::Instance.get())
             bar->ResetProgressBar();
     };
-    gates.nameWeapon = [](std::string_view name) { WeaponProgressBar::Instance->weaponText->text = name; };
+    gates.nameWeapon = [](std::string_view name) { WeaponProgressBar::Instance->NameWeapon(name); };
+    gates.showWeaponBlows = [](int blowsLeft) {
+        if (auto* bar = WeaponProgressBar::Instance.get())
+            bar->ShowBlowsLeft(blowsLeft);
+    };
 
     gates.ratingPrompt = []() -> std::optional<runnergates::RatingPrompt> {
         const RateGame* rate = RateGame::Instance.get();

@@ -3,6 +3,7 @@
 #include "content/Assembly.hpp"
 #include "content/FeedbackTuning.hpp"
 #include "content/FigureBuilder.hpp"
+#include "content/WeaponLooks.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Physics3D.hpp"
@@ -66,17 +67,10 @@ std::vector<engine::AudioClip> clips(const std::vector<std::string>& names) {
 engine::Object& weaponHolder(engine::Runtime& rt, engine::Object& fist, const RunnerLooks& looks) {
     engine::Object& holder = child(rt, fist, "WeaponHolder", {0, -0.05f, 0});
     holder.transform.setLocalEulerAngles({90, 0, 0});
-    struct Model {
-        const char* name;
-        const char* mesh;
-        const char* tag;
-    };
-    for (const Model& m :
-         {Model{"BAT", "weapon.bat", "Wood"}, Model{"SWORD", "weapon.sword", "Metal"},
-          Model{"BOTTLE", "weapon.bottle", "Glass"}, Model{"PIPE", "weapon.pipe", "Metal"}}) {
-        engine::Object& model = child(rt, holder, m.name);
+    for (const WeaponLook& m : weaponLooks) {
+        engine::Object& model = child(rt, holder, std::string(m.name).c_str());
         model.tag = m.tag;
-        mesh(model, m.mesh, looks.weapon);
+        mesh(model, std::string(m.mesh).c_str(), looks.weapon);
     }
     auto& picker = holder.add<Vrelmont::VrelRandomObject>();
     picker.objectsContainer = &holder;

@@ -113,8 +113,8 @@ void buildLoseScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager&
 // the right; the tint's opacity is the switch's state.
 void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name, float y, std::string label,
                    VrelSettings::Setting setting, const engine::AudioClip& click) {
-    engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {680, 130}));
-    addText(uiNode(rt, row, "Label", {{0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
+    engine::Object& row = uiNode(rt, popup, std::move(name), Place::at({0.5f, 0.5f}, {0, y}, {760, 130}));
+    addText(uiNode(rt, row, "Label", {{0, 0}, {0.72f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), std::move(label),
             style::labelSize, style::white, engine::TextAlign::Left);
     const Place switchPlace = Place::at({1, 0.5f}, {0, 0}, {200, 100});
     engine::Object& rim = focusRim(rt, row, "Switch", switchPlace);
@@ -173,7 +173,7 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     backdrop.setActive(false);
     ui.settingsPopupBG = backdrop;
 
-    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 980}));
+    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 1120}));
     popup.add<engine::CanvasGroup>();
     // The game stands still while the player is in the settings, whoever opened them.
     popup.add<engine::PausesGame>();
@@ -182,10 +182,12 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     popup.add<engine::Animator>("flow.Popup");
     addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})), "SETTINGS",
             style::headingSize, style::white);
-    settingSwitch(rt, popup, "Sound", 240, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
-    volumeSlider(rt, popup, "EffectsVolume", 100, "EFFECTS", Vrelmont::VrelVolumeSlider::Effects);
-    volumeSlider(rt, popup, "MusicVolume", -40, "MUSIC", Vrelmont::VrelVolumeSlider::Music);
-    settingSwitch(rt, popup, "Vibrations", -180, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "Sound", 280, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
+    volumeSlider(rt, popup, "EffectsVolume", 140, "EFFECTS", Vrelmont::VrelVolumeSlider::Effects);
+    volumeSlider(rt, popup, "MusicVolume", 0, "MUSIC", Vrelmont::VrelVolumeSlider::Music);
+    settingSwitch(rt, popup, "Vibrations", -140, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "ReduceFlashing", -280, "REDUCE FLASHING", VrelSettings::ReduceFlashing,
+                  sounds.buttonClick);
     pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}}, "DONE", style::go,
                sounds.buttonClick, [manager] { manager->CloseSettingsPopup(); });
     popup.setActive(false);

@@ -42,6 +42,11 @@ const AnimationClip* AnimationLibrary::clip(std::string_view name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
+const AnimationClip* AnimationLibrary::clipOf(const AnimatorState& state, bool flashingReduced) const {
+    const std::string& name = flashingReduced && !state.reducedClip.empty() ? state.reducedClip : state.clip;
+    return name.empty() ? nullptr : clip(name);
+}
+
 void AnimationLibrary::addClip(AnimationClip clip) {
     std::string name = clip.name;
     clips_.insert_or_assign(std::move(name), std::move(clip));
@@ -186,6 +191,7 @@ bool readController(Reader& r, const std::string& name, const json& j, AnimatorC
         state.speed = s.value("speed", 1.0f);
         state.speedParameter = s.value("speedParameter", "");
         state.next = s.value("next", "");
+        state.reducedClip = s.value("reducedClip", "");
         out.states.push_back(std::move(state));
     }
     const json rules = j.value("rules", json::array());
@@ -240,9 +246,10 @@ std::vector<std::string> AnimationLibrary::loadText(std::string_view text, std::
         AnimatorController controller;
         if (readController(r, name, j, controller)) {
             for (const auto& s : controller.states)
-                if (!s.clip.empty() && !clip(s.clip))
-                    r.fail("controller \"" + name + "\"",
-                           "state \"" + s.name + "\" uses unknown clip \"" + s.clip + "\"");
+                for (const std::string* used : {&s.clip, &s.reducedClip})
+                    if (!used->empty() && !clip(*used))
+                        r.fail("controller \"" + name + "\"",
+                               "state \"" + s.name + "\" uses unknown clip \"" + *used + "\"");
             addController(std::move(controller));
         }
     }

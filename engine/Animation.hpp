@@ -53,6 +53,7 @@ struct AnimatorState {
     float speed = 1;
     std::string speedParameter; // float parameter multiplying the speed ("MoveSpeed")
     std::string next;           // state that follows when a one-shot ends; empty: the rules decide
+    std::string reducedClip;    // played in place of `clip` while flashing is reduced; empty: `clip`
 };
 
 // A state chosen from parameters whenever the current state may be left (it loops, or it ended).
@@ -82,6 +83,9 @@ public:
     const AnimationClip* clip(std::string_view name) const;
     void addClip(AnimationClip clip);
     void addController(AnimatorController controller);
+
+    // The clip a state plays, its gentler one while flashing is reduced (null for a state without one).
+    const AnimationClip* clipOf(const AnimatorState& state, bool flashingReduced) const;
 
     // What was played, for the simulator and tests ("object: state").
     void setRecording(bool recording) { recording_ = recording; }

@@ -189,7 +189,8 @@ bool Animator::matches(const AnimatorRule& rule) const {
 void Animator::enter(const AnimatorState& state) {
     current_ = &state;
     currentName_ = state.name;
-    clip_ = state.clip.empty() ? nullptr : runtime().animations().clip(state.clip);
+    // Chosen on entry: a state already playing finishes the clip it began with.
+    clip_ = runtime().animations().clipOf(state, runtime().flashingReduced());
     time_ = 0;
     for (auto& b : bindings_) {
         b.touched = false;

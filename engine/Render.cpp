@@ -42,6 +42,7 @@ void ParticleEffect::awake() {
 
 void ParticleEffect::play() {
     playing_ = true;
+    reduced_ = runtime().flashingReduced() && !reducedEffect.empty();
     startedAt_ = runtime().time().time;
 }
 

@@ -63,6 +63,8 @@ public:
 class ParticleEffect : public Cloneable<ParticleEffect> {
 public:
     std::string effect;
+    // The gentler look played instead while flashing is reduced; empty: `effect` always.
+    std::string reducedEffect;
     Color color = Color::white();
     float duration = 0.5f;
     bool loop = false;
@@ -72,6 +74,8 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
     double startedAt() const { return startedAt_; }
+    // The look of the current (or last) play, chosen when it started.
+    const std::string& shownEffect() const { return reduced_ ? reducedEffect : effect; }
 
 protected:
     void awake() override;
@@ -79,6 +83,7 @@ protected:
 
 private:
     bool playing_ = false;
+    bool reduced_ = false;
     double startedAt_ = 0;
 };
 

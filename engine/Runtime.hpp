@@ -167,6 +167,10 @@ public:
     void noteCameraEnabled(Camera& camera, bool enabled);
     Physics3D& physics3d() { return *physics3d_; }
     AnimationLibrary& animations() { return *animations_; }
+    // For players who ask for less flashing: animation states and particle effects that have a
+    // gentler form play it from their next start on.
+    void setFlashingReduced(bool reduced) { flashingReduced_ = reduced; }
+    bool flashingReduced() const { return flashingReduced_; }
     UiSystem& ui() { return *ui_; }
     Scheduler& scheduler() { return scheduler_; }
     HapticsBackend& haptics() { return *haptics_; }
@@ -217,6 +221,7 @@ private:
     Physics2D physics2d_;
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<AnimationLibrary> animations_;
+    bool flashingReduced_ = false;
     std::unique_ptr<UiSystem> ui_;
     std::vector<Camera*> enabledCameras_;
     std::vector<Camera*> cameraScratch_;

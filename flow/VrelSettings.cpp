@@ -13,9 +13,11 @@ const SavedKey& VrelSettings::KeyOf(Setting setting) {
         return savedkeys::soundFx;
     case Vibrations:
         return savedkeys::vibrations;
+    case ReduceFlashing:
+        return savedkeys::reduceFlashing;
     }
     throw std::out_of_range("setting " + std::to_string(static_cast<int>(setting)) +
-                            " is neither SoundFX (0) nor Vibrations (1)");
+                            " is none of SoundFX (0), Vibrations (1) and ReduceFlashing (2)");
 }
 
 void VrelSettings::awake() {
@@ -31,6 +33,8 @@ void VrelSettings::awake() {
         const SavedKey& key = VrelVolumeSlider::KeyOf(channel);
         VrelVolumeSlider::Apply(runtime().audio(), channel, prefs.getInt(key.name, key.defaultValue));
     }
+    runtime().setFlashingReduced(
+        prefs.getInt(savedkeys::reduceFlashing.name, savedkeys::reduceFlashing.defaultValue) != 0);
 }
 
 } // namespace Vrelmont

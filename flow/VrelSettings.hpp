@@ -5,10 +5,10 @@
 
 namespace Vrelmont {
 
-// Reads the saved sound, volume and vibration settings at scene start and applies them.
+// Reads the saved sound, volume, vibration and flashing settings at scene start and applies them.
 class VrelSettings : public engine::Component {
 public:
-    enum Setting : int { SoundFX = 0, Vibrations = 1 };
+    enum Setting : int { SoundFX = 0, Vibrations = 1, ReduceFlashing = 2 };
 
     inline static engine::Ref<VrelSettings> Instance;
     // Static, so it keeps its value across scene loads.
@@ -19,7 +19,8 @@ public:
 
 protected:
     // Sound off mutes the engine's listener again; only the sound switch raises the volume. The
-    // effects and music volumes are set from their saved percentages.
+    // effects and music volumes are set from their saved percentages, and the flashing setting is
+    // handed to the engine's animations either way.
     void awake() override;
 };
 

@@ -9,13 +9,14 @@ namespace Vrelmont {
 
 namespace {
 
+// The analytics know sound and vibration events only.
 void reportChange(VrelSettings::Setting setting, bool isOn) {
     EventManager* events = EventManager::_instance.get();
     if (!events)
         return;
     if (setting == VrelSettings::SoundFX)
         isOn ? events->LogSoundOnEvent() : events->LogSoundOffEvent();
-    else
+    else if (setting == VrelSettings::Vibrations)
         isOn ? events->LogVibrationOnEvent() : events->LogVibrationOffEvent();
 }
 
@@ -56,6 +57,8 @@ void VrelSwitchToggle::Set(float newValue) {
     std::string_view key = VrelSettings::KeyOf(setting).name;
     if (setting == VrelSettings::Vibrations)
         VrelSettings::VibrationsEnabled = newValue != 0;
+    else if (setting == VrelSettings::ReduceFlashing)
+        runtime().setFlashingReduced(newValue != 0);
     else
         runtime().audio().setListenerVolume(newValue);
     runtime().prefs().setInt(key, engine::roundHalfEven(newValue));

@@ -89,7 +89,31 @@ void WeaponProgressBar::ResetProgressBar() {
     value = 0;
     timeElapsed = 0;
     isShowingButton = false;
+    showIcon(unchosenIcon);
     // A reset can come before the bar's start, when the fighter sets itself up first.
     if (animator)
         animator->play("Intro");
+}
+
+void WeaponProgressBar::NameWeapon(std::string_view name) {
+    weaponText->text = name;
+    auto icon = std::find_if(iconsByWeapon.begin(), iconsByWeapon.end(),
+                             [name](const WeaponIcon& entry) { return entry.weapon == name; });
+    showIcon(icon == iconsByWeapon.end() ? unchosenIcon : icon->sprite);
+}
+
+void WeaponProgressBar::ShowBlowsLeft(int blows) {
+    if (!blowsText)
+        return;
+    blowsText->object().setActive(blows >= 0);
+    if (blows >= 0)
+        blowsText->text = std::to_string(blows) + (blows == 1 ? " BLOW LEFT" : " BLOWS LEFT");
+}
+
+void WeaponProgressBar::showIcon(const std::string& sprite) {
+    if (sprite.empty())
+        return;
+    for (const engine::Ref<engine::Image>& image : weaponIcons)
+        if (image)
+            image->sprite = sprite;
 }

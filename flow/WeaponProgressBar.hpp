@@ -4,6 +4,10 @@
 #include "engine/Runtime.hpp"
 #include "engine/Ui.hpp"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 // The weapon charge bar: fights fill it; when full, its button arms the fighter.
 class WeaponProgressBar : public engine::Component {
 public:
@@ -21,14 +25,35 @@ public:
     bool isShowingButton = false;
     engine::Ref<engine::Text> weaponText;
 
+    // The icon each weapon is drawn with, and the one shown while no weapon is drawn for the charge.
+    struct WeaponIcon {
+        std::string weapon;
+        std::string sprite;
+    };
+    std::vector<WeaponIcon> iconsByWeapon;
+    std::string unchosenIcon;
+    // The images that show the drawn weapon's icon (the badge, the button).
+    std::vector<engine::Ref<engine::Image>> weaponIcons;
+    // The blows left with the weapon in hand; its object is shown only while one is.
+    engine::Ref<engine::Text> blowsText;
+
     bool IsFull() const;
     void SetValue(float newTargetValue);
     void AddValue(float addedValue) { SetValue(value + addedValue); }
     void HandleClick();
     void ResetProgressBar();
+    // Writes the name of the weapon drawn for this charge and shows its icon; a weapon without an
+    // icon of its own keeps the unchosen one.
+    void NameWeapon(std::string_view name);
+    // The blows left with the weapon in hand, counting down to 0; below 0 there is none in hand and
+    // the counter hides.
+    void ShowBlowsLeft(int blows);
 
 protected:
     void awake() override;
     void start() override;
     void update() override;
+
+private:
+    void showIcon(const std::string& sprite);
 };

@@ -27,13 +27,14 @@ inline constexpr SavedKey vibrations{"SettingsVibrations", 1, 0, 1};
 // Percent of full volume: the effects' under the sound switch, and the music's.
 inline constexpr SavedKey fxVolume{"SettingsFxVolume", 100, 0, 100};
 inline constexpr SavedKey musicVolume{"SettingsMusicVolume", 100, 0, 100};
+// 1: the flashes on collecting a chain and on being hurt play as gentle fades.
+inline constexpr SavedKey reduceFlashing{"SettingsReduceFlashing", 0, 0, 1};
 inline constexpr SavedKey alreadyRated{"AlreadyRated", 0, 0, 1};
 inline constexpr SavedKey finishedOnboarding{"FinishedOnboarding", 0, 0, 1};
 // 0: the analytics and attribution reports are not written (they never leave the machine anyway).
 inline constexpr SavedKey telemetry{"Telemetry", 1, 0, 1};
 
-inline constexpr std::array all{level,     levelID,    attempts,     coins,
-                                soundFx,   vibrations, alreadyRated, finishedOnboarding,
-                                telemetry, fxVolume,   musicVolume};
+inline constexpr std::array all{level,     levelID,    attempts,     coins,    soundFx,       vibrations,
+                                alreadyRated, finishedOnboarding, telemetry, fxVolume, musicVolume, reduceFlashing};
 
 } // namespace savedkeys

@@ -127,6 +127,10 @@ void nameWeapon(std::string_view name) {
     tell(connected.nameWeapon, name);
 }
 
+void showWeaponBlows(int blowsLeft) {
+    tell(connected.showWeaponBlows, blowsLeft);
+}
+
 std::optional<RatingPrompt> ratingPrompt() {
     return connected.ratingPrompt ? connected.ratingPrompt() : std::nullopt;
 }

@@ -84,6 +84,9 @@ struct Gates {
     // Names the weapon on show in the bar. Connected, a scene without the bar is a missing reference
     // (a set-up error).
     void (*nameWeapon)(std::string_view name) = nullptr;
+    // The blows left with the weapon in hand, from 8 on arming down to 0; -1 once it is put away.
+    // Nothing unconnected.
+    void (*showWeaponBlows)(int blowsLeft) = nullptr;
 
     // The rating prompt's schedule; none unconnected.
     std::optional<RatingPrompt> (*ratingPrompt)() = nullptr;
@@ -125,6 +128,7 @@ void showEnemyHealth(engine::Component* label, float health, float healthMax);
 void chargeWeaponBar(float amount);
 void resetWeaponBar();
 void nameWeapon(std::string_view name);
+void showWeaponBlows(int blowsLeft);
 
 std::optional<RatingPrompt> ratingPrompt();
 void showRatingPrompt();

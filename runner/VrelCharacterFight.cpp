@@ -132,6 +132,7 @@ void VrelCharacter::AttackEnemy(engine::Ref<VrelEnemy> enemy, BlockKind::Type ty
 
     if (hasWeapon) {
         weaponHits -= 1;
+        runnergates::showWeaponBlows(std::max(weaponHits, 0));
         if (weaponHits <= 0)
             SetWeapon(false);
     }

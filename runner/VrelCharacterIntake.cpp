@@ -148,6 +148,7 @@ void VrelCharacter::SetWeapon(bool setValue) {
     if (setValue) {
         weaponObject->setActive(true);
         weaponHits = weaponBlows;
+        runnergates::showWeaponBlows(weaponHits);
     } else {
         auto* holder = weaponObject->get<engine::Animator>();
         if (!holder)
@@ -164,6 +165,7 @@ void VrelCharacter::SetWeapon(bool setValue) {
 void VrelCharacter::DeactivateWeapon() {
     weaponObject->setActive(false);
     currentWeapon = nullptr;
+    runnergates::showWeaponBlows(-1);
 }
 
 } // namespace Vrelmont

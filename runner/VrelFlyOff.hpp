@@ -20,6 +20,11 @@ public:
     std::vector<engine::Color> colors;
     engine::Ref<engine::Text> text;
     bool isThrowing = false;
+    // A panel the number must never cross (the HUD's power panel): coming down toward its top edge
+    // the number fades over `clearanceFade` canvas units and is hidden before it would touch it.
+    // None: the number falls freely.
+    engine::Ref<engine::Object> keepClearOf;
+    float clearanceFade = 90;
 
     // Called by the HUD right after it makes the copy, before the copy's start.
     void Throw(int damage, float force);
@@ -31,6 +36,10 @@ protected:
     void start() override;
     // Game time: the number slows down with the finishing blow's slow motion.
     void update() override;
+
+private:
+    void keepClear();
+    int sizeClass_ = 0;
 };
 
 } // namespace Vrelmont

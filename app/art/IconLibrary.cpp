@@ -5,6 +5,7 @@
 #include "app/art/ArtLibrary.hpp"
 #include "app/art/BlockIcons.hpp"
 #include "app/art/InterfaceIcons.hpp"
+#include "app/art/WeaponIcons.hpp"
 
 namespace app::art {
 namespace {
@@ -35,6 +36,9 @@ constexpr std::array kShapes = {
     Entry{"ui.pointer", makeUiPointer},
     Entry{"ui.coin", makeUiCoin},
     Entry{"ui.sword", makeUiSword},
+    Entry{"ui.bat", makeUiBat},
+    Entry{"ui.bottle", makeUiBottle},
+    Entry{"ui.pipe", makeUiPipe},
     Entry{"ui.skull", makeUiSkull},
     Entry{"ui.progressComplete", makeUiProgressComplete},
     Entry{"ui.progressCurrent", makeUiProgressCurrent},

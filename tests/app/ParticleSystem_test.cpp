@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace app {
@@ -62,6 +63,36 @@ TEST_F(ParticleSystemTest, ABurstStartsAtTheEffectAndDiesOut) {
     boom.play();
     system.update(items(boom), 0);
     EXPECT_GT(system.liveParticles(), 0u);
+}
+
+TEST_F(ParticleSystemTest, WithFlashingReducedABurstThatStartsPlaysItsGentlerLook) {
+    engine::ParticleEffect& boom = effect("explosion");
+    boom.reducedEffect = "explosionSoft";
+    ASSERT_TRUE(isKnownParticleLook("explosionSoft"));
+    ASSERT_LT(particleLook("explosionSoft").burst, particleLook("explosion").burst);
+    ParticleSystem system(1);
+    boom.play();
+    rt().setFlashingReduced(true);
+    system.update(items(boom), 0);
+    EXPECT_EQ(system.liveParticles(), static_cast<std::size_t>(particleLook("explosion").burst))
+        << "a burst already begun keeps its look";
+
+    ParticleSystem gentle(1);
+    step();
+    boom.play();
+    gentle.update(items(boom), 0);
+    EXPECT_EQ(gentle.liveParticles(), static_cast<std::size_t>(particleLook("explosionSoft").burst));
+    float reach = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        gentle.update(items(boom), 1.0f / 60.0f);
+        for (const glm::vec3& p : positions(gentle))
+            reach = std::max(reach, glm::distance(p, glm::vec3(2, 3, 4)));
+    }
+    EXPECT_LT(reach, 0.6f) << "the flakes stay on their block";
+
+    engine::ParticleEffect& dust = effect("dust");
+    dust.play();
+    EXPECT_EQ(dust.shownEffect(), "dust") << "an effect without a gentler look keeps its own";
 }
 
 TEST_F(ParticleSystemTest, ATrailEmitsWhilePlayingAndItsParticlesOutliveTheEffect) {

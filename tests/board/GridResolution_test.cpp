@@ -189,6 +189,19 @@ TEST_F(Resolution, TheChainExplodesAtOnceAndLeavesTheBoardAfterTheBoomOnGameTime
     EXPECT_FALSE(board().playerIsPlaying);
 }
 
+TEST_F(Resolution, WithFlashingReducedTheBoomIsAFaintFadeAndTheChainLeavesAtTheSameMoment) {
+    rt().setFlashingReduced(true);
+    build(allFists);
+    const auto blocks = blocksOn(snake(3));
+    draw(snake(3));
+    release();
+    step();
+    const engine::SpriteRenderer& glow = *blocks.front()->boomEffect->get<engine::SpriteRenderer>();
+    EXPECT_LE(glow.color.a, 0.3f) << "the full boom starts fully opaque";
+    EXPECT_GT(glow.color.a, 0.0f);
+    EXPECT_NEAR(framesUntilRemoved(blocks.front()), 17, 1) << "the rules wait the boom's 0.3 s as ever";
+}
+
 TEST_F(Resolution, UnderSlowMotionTheBoomWaitStretches) {
     build(allFists);
     const auto blocks = blocksOn(snake(2));

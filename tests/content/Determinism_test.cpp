@@ -111,7 +111,7 @@ TEST(Determinism, AnotherSeedGivesAnotherScene) {
 
 TEST(Determinism, TheScriptedRunGivesTheRecordedHash) {
     // When the game's behaviour changes on purpose, put here the hash this test prints on failure.
-    constexpr std::uint64_t recorded = 0x7c825f28f96ce4dfull;
+    constexpr std::uint64_t recorded = 0xe7b2d6db57abc884ull;
     const std::uint64_t hash = playScripted(7).hash();
     EXPECT_EQ(hash, recorded) << "the scripted run now hashes to 0x" << std::hex << hash;
 }

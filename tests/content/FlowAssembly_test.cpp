@@ -1,5 +1,6 @@
 #include "board/GridController.hpp"
 #include "content/Scenes.hpp"
+#include "content/WeaponLooks.hpp"
 #include "engine/Camera.hpp"
 #include "flow/LevelController.hpp"
 #include "flow/VrelRunnerInterface.hpp"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -77,6 +80,39 @@ TEST_F(RunnerSceneTest, TheTutorialsHandsStayAboveTheScreensBottomEdge) {
         const float below = (turned ? 1 - rect.pivot.y : rect.pivot.y) * rect.sizeDelta.y;
         EXPECT_GE(rect.anchoredPosition.y - below, 0) << "canvas units above the bottom edge";
     }
+}
+
+TEST_F(RunnerSceneTest, TheBadgeAndTheButtonShowTheWeaponTheFighterWillDraw) {
+    start();
+    WeaponProgressBar& bar = *WeaponProgressBar::Instance;
+    Vrelmont::VrelCharacter& fighter = *Vrelmont::VrelCharacter::Instance;
+    const engine::Image& badge = *bar.object().find("Badge/Icon")->get<engine::Image>();
+    const engine::Image& buttonIcon = *bar.activateButton->find("Icon")->get<engine::Image>();
+    std::set<std::string_view> drawn;
+    for (int charge = 0; charge < 60 && drawn.size() < content::weaponLooks.size(); ++charge) {
+        bar.ResetProgressBar();
+        EXPECT_EQ(badge.sprite, content::unchosenWeaponIcon) << "nothing is drawn before the bar is full";
+        bar.SetValue(1);
+        stepSeconds(0.4f);
+        ASSERT_TRUE(bar.isShowingButton);
+        ASSERT_TRUE(fighter.currentWeapon);
+        const std::string weapon = fighter.currentWeapon->name;
+        const auto look = std::find_if(content::weaponLooks.begin(), content::weaponLooks.end(),
+                                       [&](const content::WeaponLook& w) { return w.name == weapon; });
+        ASSERT_NE(look, content::weaponLooks.end()) << weapon;
+        SCOPED_TRACE(weapon);
+        EXPECT_EQ(bar.weaponText->text, weapon);
+        EXPECT_EQ(badge.sprite, look->icon);
+        EXPECT_EQ(buttonIcon.sprite, look->icon);
+        tap(*bar.activateButton);
+        ASSERT_TRUE(fighter.hasWeapon);
+        EXPECT_EQ(fighter.currentWeapon->name, weapon) << "the weapon drawn is the one named";
+        EXPECT_TRUE(fighter.currentWeapon->activeInHierarchy());
+        drawn.insert(look->name);
+        fighter.SetWeapon(false);
+        stepSeconds(0.4f);
+    }
+    EXPECT_EQ(drawn.size(), content::weaponLooks.size()) << "every weapon came up in 60 charges";
 }
 
 TEST_F(RunnerSceneTest, AReloadKeepsOneBoardCanvasPointedAtTheNewBoardCamera) {

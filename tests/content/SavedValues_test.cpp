@@ -16,7 +16,8 @@ class SavedValuesTest : public EngineFixture {};
 // A save damaged value by value: each bad one plays as its own default, every good one is kept.
 TEST_F(SavedValuesTest, EachDamagedGameValueReadsAsItsOwnDefault) {
     std::ofstream(prefsFile()) << R"({"LEVEL": 0, "LEVELID": 1000001, "ATTEMPTS": 5, "coins": -1,
-        "SettingsSoundFx": 2, "SettingsVibrations": 0, "AlreadyRated": 7, "FinishedOnboarding": 1})";
+        "SettingsSoundFx": 2, "SettingsVibrations": 0, "AlreadyRated": 7, "FinishedOnboarding": 1,
+        "SettingsReduceFlashing": 3})";
     restart();
     content::installGame(rt());
     engine::Prefs& prefs = rt().prefs();
@@ -25,6 +26,7 @@ TEST_F(SavedValuesTest, EachDamagedGameValueReadsAsItsOwnDefault) {
     EXPECT_EQ(prefs.getInt("AlreadyRated", -7), -7);
     EXPECT_EQ(prefs.getInt("SettingsVibrations", -7), 0);
     EXPECT_EQ(prefs.getInt("FinishedOnboarding", -7), 1);
+    EXPECT_EQ(prefs.getInt("SettingsReduceFlashing", -7), -7);
 
     Vrelmont::VrelSettings::VibrationsEnabled = true;
     rt().loadSceneNow(content::runnerScene);
@@ -33,6 +35,7 @@ TEST_F(SavedValuesTest, EachDamagedGameValueReadsAsItsOwnDefault) {
     EXPECT_EQ(LevelController::_instance->levelID, 1);
     EXPECT_EQ(LevelController::_instance->attempts, 5);
     EXPECT_FALSE(Vrelmont::VrelSettings::VibrationsEnabled);
+    EXPECT_FALSE(rt().flashingReduced()) << "a damaged flashing setting leaves flashing as it is";
 }
 
 TEST_F(SavedValuesTest, NothingTheGameSavesIsRefusedWhenReadBack) {

@@ -14,13 +14,14 @@ constexpr const char* library = R"({
     "pulse": {"length": 0.5, "tracks": [{"path": "Icon", "property": "scale", "keys": [[0, 1, 1, 1], [0.5, 2, 2, 2]]}]},
     "run": {"length": 1, "loop": true, "tracks": [{"path": "", "property": "euler", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}],
             "events": [[0.25, "Step"], [0.75, "Step"]]},
-    "fade": {"length": 1, "tracks": [{"path": "Icon", "property": "alpha", "keys": [[0, 1], [1, 0]]}]}
+    "fade": {"length": 1, "tracks": [{"path": "Icon", "property": "alpha", "keys": [[0, 1], [1, 0]]}]},
+    "glimmer": {"length": 0.5, "tracks": [{"path": "Icon", "property": "alpha", "keys": [[0, 0.2], [0.5, 0]]}]}
   },
   "controllers": {
     "fighter": {
       "default": "Idle",
       "states": [{"name": "Idle", "clip": "run", "speedParameter": "MoveSpeed"},
-                 {"name": "Hit", "clip": "pulse"},
+                 {"name": "Hit", "clip": "pulse", "reducedClip": "glimmer"},
                  {"name": "Run", "clip": "run", "speedParameter": "MoveSpeed"},
                  {"name": "Gone", "clip": "fade", "next": "Gone"},
                  {"name": "Bump", "length": 0.25}],
@@ -108,6 +109,30 @@ TEST_F(AnimatorTest, ClipEventsCallTheNamedOperationOncePerPassIncludingLoops) {
     EXPECT_EQ(feet.steps, 4) << "two footfalls a cycle over two cycles";
 }
 
+TEST_F(AnimatorTest, ReducedFlashingPlaysTheGentlerClipFromTheNextEntryOn) {
+    SpriteRenderer& sprite = *icon->get<SpriteRenderer>();
+    animator->play("Hit");
+    rt().setFlashingReduced(true);
+    stepSeconds(0.1f);
+    EXPECT_GT(icon->transform.localScale.x, 1) << "a state already playing keeps the clip it began with";
+    EXPECT_FLOAT_EQ(sprite.color.a, 1);
+
+    animator->play("Hit");
+    step();
+    EXPECT_FLOAT_EQ(icon->transform.localScale.x, 1) << "the gentler clip leaves the scale alone";
+    EXPECT_NEAR(sprite.color.a, 0.2f, 0.01f);
+    EXPECT_FLOAT_EQ(animator->currentStateLength(), 0.5f);
+
+    animator->play("Gone");
+    stepSeconds(0.5f);
+    EXPECT_NEAR(sprite.color.a, 0.5f, 0.05f) << "a state without a gentler clip plays its own";
+
+    rt().setFlashingReduced(false);
+    animator->play("Hit");
+    stepSeconds(0.25f);
+    EXPECT_NEAR(icon->transform.localScale.x, 1.5f, 0.05f);
+}
+
 TEST(AnimationLibrary, NamesTheFileAndEntryOfEveryFault) {
     AnimationLibrary lib;
     auto problems = lib.loadText(R"({"clips": {"bad": {"tracks": []}, "ok": {"length": 1}},
@@ -118,6 +143,15 @@ TEST(AnimationLibrary, NamesTheFileAndEntryOfEveryFault) {
     EXPECT_NE(problems[1].find("controller \"c\""), std::string::npos);
     EXPECT_NE(lib.clip("ok"), nullptr);
     EXPECT_FALSE(lib.loadText("{not json", "x.json").empty());
+}
+
+TEST(AnimationLibrary, AGentlerClipThatDoesNotExistIsNamed) {
+    AnimationLibrary lib;
+    auto problems = lib.loadText(R"({"clips": {"ok": {"length": 1}},
+        "controllers": {"c": {"states": [{"name": "A", "clip": "ok", "reducedClip": "soft"}]}}})",
+                                 "flow.json");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("state \"A\" uses unknown clip \"soft\""), std::string::npos) << problems[0];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "content/Scenes.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
+#include "flow/VrelRunnerInterface.hpp"
 #include "flow/VrelSettings.hpp"
 #include "flow/VrelSwitchToggle.hpp"
 #include "flow/VrelUIManager.hpp"
@@ -47,6 +48,17 @@ protected:
     }
     VrelSwitchToggle& toggle(const char* row) {
         return *rt().find("SettingsPopup")->find(std::string(row) + "/Switch")->get<VrelSwitchToggle>();
+    }
+    // The brightest the hurt effect gets over the second after a blow.
+    float hurtPeak() {
+        Vrelmont::VrelRunnerInterface::Instance->SetPlayerHealth(60, 100, true);
+        const engine::Image& overlay = *rt().find("HurtEffect")->get<engine::Image>();
+        float peak = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            step();
+            peak = std::max(peak, overlay.color.a);
+        }
+        return peak;
     }
     bool sent(const std::string& event) {
         return std::any_of(telemetry->sent.begin(), telemetry->sent.end(),
@@ -124,15 +136,49 @@ TEST_F(SettingsTest, ASwitchForAnUnknownSettingIsAnArgumentError) {
     engine::Object& bad = flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {
         engine::Object& o = r.create("BadSwitch");
         o.add<engine::Slider>();
-        o.add<VrelSwitchToggle>().setting = static_cast<VrelSettings::Setting>(2);
+        o.add<VrelSwitchToggle>().setting = static_cast<VrelSettings::Setting>(3);
         return o;
     });
     const auto& log = rt().log().recent();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
         return line.find("awake abandoned") != std::string::npos &&
-               line.find("neither SoundFX") != std::string::npos;
+               line.find("none of SoundFX") != std::string::npos;
     }));
     EXPECT_THROW(bad.get<VrelSwitchToggle>()->Set(1), std::out_of_range);
+}
+
+TEST_F(SettingsTest, ReduceFlashingSoftensTheHurtFlashIsSavedAndHoldsAcrossAReloadAndARestart) {
+    start();
+    EXPECT_FALSE(rt().flashingReduced()) << "flashing is left as it is by default";
+    const float flash = hurtPeak();
+    EXPECT_GE(flash, 0.45f);
+
+    openSettings();
+    EXPECT_FLOAT_EQ(toggle("ReduceFlashing").slider->value(), 0);
+    tap(toggle("ReduceFlashing").object());
+    EXPECT_TRUE(rt().flashingReduced());
+    EXPECT_EQ(rt().prefs().getInt("SettingsReduceFlashing", -1), 1);
+    EXPECT_FLOAT_EQ(rt().audio().listenerVolume(), 1) << "the switch leaves the sound alone";
+    EXPECT_FALSE(sent("Sound_Off") || sent("Vibration_Off"));
+    Vrelmont::VrelUIManager::Instance->CloseSettingsPopup();
+    stepSeconds(0.4f);
+    const float fade = hurtPeak();
+    EXPECT_GT(fade, 0.05f) << "a blow still shows";
+    EXPECT_LT(fade, flash / 2);
+
+    reload();
+    EXPECT_TRUE(rt().flashingReduced());
+    openSettings();
+    EXPECT_FLOAT_EQ(toggle("ReduceFlashing").slider->value(), 1);
+
+    rt().prefs().flush();
+    restart();
+    start();
+    EXPECT_TRUE(rt().flashingReduced()) << "read back from the saved preference";
+    openSettings();
+    tap(toggle("ReduceFlashing").object());
+    EXPECT_FALSE(rt().flashingReduced());
+    EXPECT_EQ(rt().prefs().getInt("SettingsReduceFlashing", -1), 0);
 }
 
 TEST_F(SettingsTest, ClosingThePopupPlaysItsOutroAndHidesItAfterAThirdOfASecond) {

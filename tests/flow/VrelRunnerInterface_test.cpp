@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -210,5 +212,80 @@ TEST_F(HudTest, ADamageNumberIsAThrownCopyUnderTheHud) {
     EXPECT_EQ(numbers[0]->text->text, "50");
     EXPECT_FALSE(hud().hitDamageEffect->activeSelf()) << "the template stays hidden";
 }
+
+// Where a damage number starts (offset from the HUD's centre, in canvas units), how hard it is
+// thrown sideways and the screen it is seen on.
+struct NumberFlight {
+    std::string name;
+    engine::Vec2 start;
+    float force;
+    engine::Vec2 screen;
+};
+
+void PrintTo(const NumberFlight& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamageNumberFlight : public HudTest, public testing::WithParamInterface<NumberFlight> {
+protected:
+    // The screen box of the number's rectangle as drawn, turned by its tilt.
+    engine::Rect drawnBounds(const engine::Object& number) {
+        const engine::Rect r = rt().ui().screenRect(number, rt().input().screenSize);
+        const float a = glm::radians(number.transform.localEulerAngles().z);
+        const engine::Vec2 centre = (r.min + r.max) * 0.5f;
+        const engine::Vec2 half = r.size() * 0.5f;
+        engine::Rect box{centre, centre};
+        for (const engine::Vec2 corner :
+             {engine::Vec2(-1, -1), engine::Vec2(1, -1), engine::Vec2(1, 1), engine::Vec2(-1, 1)}) {
+            const engine::Vec2 p = corner * half;
+            const engine::Vec2 at = centre + engine::Vec2(p.x * std::cos(a) - p.y * std::sin(a),
+                                                          p.x * std::sin(a) + p.y * std::cos(a));
+            box.min = glm::min(box.min, at);
+            box.max = glm::max(box.max, at);
+        }
+        return box;
+    }
+};
+
+TEST_P(DamageNumberFlight, ANumberNeverCrossesThePowerPanelAndFadesBeforeItWould) {
+    const NumberFlight& c = GetParam();
+    rt().input().screenSize = c.screen;
+    hud().hitDamageEffect->get<engine::UiRect>()->anchoredPosition = c.start;
+    const engine::Object& power = *hud().powerText->object().parent();
+    for (int throwIndex = 0; throwIndex < 6; ++throwIndex)
+        hud().HitDamageEffect(12, c.force);
+    std::vector<Vrelmont::VrelFlyOff*> numbers;
+    hud().object().getAllInChildren(numbers, false);
+    ASSERT_EQ(numbers.size(), 6u);
+    bool faded = false;
+    for (int frame = 0; frame < 240; ++frame) {
+        step();
+        const engine::Rect panel = rt().ui().screenRect(power, c.screen);
+        for (const Vrelmont::VrelFlyOff* number : numbers) {
+            if (!number->object().activeInHierarchy() || number->text->color.a <= 0)
+                continue;
+            faded = faded || number->text->color.a < 0.9f;
+            const engine::Rect seen = drawnBounds(number->object());
+            const bool overlaps = seen.min.x < panel.max.x && seen.max.x > panel.min.x &&
+                                  seen.min.y < panel.max.y && seen.max.y > panel.min.y;
+            ASSERT_FALSE(overlaps) << "frame " << frame << ": the number spans y " << seen.min.y << ".."
+                                   << seen.max.y << ", the panel " << panel.min.y << ".." << panel.max.y;
+        }
+    }
+    EXPECT_TRUE(faded) << "the numbers fade as they come down";
+    for (const Vrelmont::VrelFlyOff* number : numbers)
+        EXPECT_FALSE(number->object().activeSelf()) << "each is hidden once it has come down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, DamageNumberFlight,
+                         testing::Values(NumberFlight{"FromTheGameStartPoint", {110, 60}, 0, {540, 960}},
+                                         NumberFlight{
+                                             "DriftingRightTowardThePanel", {110, 60}, 6, {540, 960}},
+                                         NumberFlight{"DriftingLeft", {110, 60}, -6, {540, 960}},
+                                         NumberFlight{"StraightAboveThePanel", {330, -200}, 0, {540, 960}},
+                                         NumberFlight{"LowAndFastSideways", {150, -250}, 12, {540, 960}},
+                                         NumberFlight{"OnAWideWindow", {110, 60}, 2, {1280, 720}},
+                                         NumberFlight{"OnATallPhone", {330, 60}, -2, {1080, 2400}}),
+                         [](const testing::TestParamInfo<NumberFlight>& info) { return info.param.name; });
 
 } // namespace

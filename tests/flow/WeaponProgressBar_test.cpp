@@ -169,4 +169,21 @@ TEST_F(WeaponButtonTest, TheFullBarsButtonArmsTheFighterAndReportsTheWeaponOnce)
     EXPECT_TRUE(bar.IsFull()) << "the bar stays full while the weapon is held";
 }
 
+TEST_F(WeaponButtonTest, TheTutorialsBannersCoverTheWholeWeaponStripBadgeIncluded) {
+    rt().input().screenSize = {540, 960};
+    const engine::Object& strip = WeaponProgressBar::Instance->object();
+    auto covers = [&](const engine::Rect& outer, const engine::Rect& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
+               outer.max.y >= inner.max.y;
+    };
+    for (const char* hint : {"P1", "P2"}) {
+        SCOPED_TRACE(hint);
+        const engine::Object& banner = *rt().find("Tutorial")->find(std::string(hint) + "/Message");
+        const engine::Rect shown = rt().ui().screenRect(banner, rt().input().screenSize);
+        for (const char* piece : {"Strip", "Badge", "Frame"})
+            EXPECT_TRUE(covers(shown, rt().ui().screenRect(*strip.find(piece), rt().input().screenSize)))
+                << piece << " peeks out from under the banner";
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/runner/RunnerFixture.hpp"
 
+#include "content/FlowParts.hpp"
 #include "engine/Camera.hpp"
 #include "runner/VrelFatalityCamera.hpp"
 
@@ -94,6 +95,39 @@ TEST_F(CharacterFight, AnArmedFighterUsesWeaponMovesForAnyKindAndDropsAfterEight
     }
     EXPECT_FALSE(f.hasWeapon);
     EXPECT_EQ(e.hitsRecieved, 8) << "a Heart-remembered blow strikes with the weapon too";
+}
+
+TEST_F(CharacterFight, TheWeaponBarCountsTheArmedBlowsDownToZeroAndTheCountGoesWithTheWeapon) {
+    VrelCharacter& f = makeFighter();
+    VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.health = 1000; });
+    build([](engine::Runtime& r) -> engine::Object& {
+        content::SceneParts parts;
+        content::buildBoardCanvas(r, parts, {});
+        return *parts.boardCanvas;
+    });
+    step();
+    e.Setup();
+    const engine::Text& counter = *WeaponProgressBar::Instance->blowsText;
+    auto shown = [&] {
+        return counter.object().activeInHierarchy() ? counter.text : std::string("(hidden)");
+    };
+    EXPECT_EQ(shown(), "(hidden)") << "no weapon in hand";
+
+    f.SetWeapon(true);
+    std::vector<std::string> counted{shown()};
+    for (int blow = 0; blow < 8; ++blow) {
+        f.AttackEnemy(&e, BlockKind::Kick, 1);
+        counted.push_back(shown());
+    }
+    EXPECT_EQ(counted, (std::vector<std::string>{"8 BLOWS LEFT", "7 BLOWS LEFT", "6 BLOWS LEFT",
+                                                 "5 BLOWS LEFT", "4 BLOWS LEFT", "3 BLOWS LEFT",
+                                                 "2 BLOWS LEFT", "1 BLOW LEFT", "0 BLOWS LEFT"}));
+    EXPECT_FALSE(f.hasWeapon);
+    stepSeconds(0.35f);
+    EXPECT_EQ(shown(), "(hidden)") << "put away with the weapon's model";
+
+    f.SetWeapon(true);
+    EXPECT_EQ(shown(), "8 BLOWS LEFT") << "the next weapon counts afresh";
 }
 
 TEST_F(CharacterFight, AHitRoundsHalfToEvenAndTheLastHealthEndsTheRun) {

@@ -7,6 +7,10 @@
 // "check-hint PNG" holds an idle player's screenshot against the hint the
 // replay has up; "win-script FILE" writes a script that plays level 1 to its win (printing the
 // frame of the win) and "check-win" replays it to see the fighter won, in its win pose and in view.
+// "armed-script FILE" plays level 1 headless until the weapon bar is full,
+// presses its button and strikes a few weapon blows, writes the pointer script and prints the
+// frame to take the picture at; "armed-check PNG SCRIPT FRAMES SEED" replays it and checks that
+// the bar counts the blows left and shows the drawn weapon, in the game and in the picture.
 #include "app/InputScript.hpp"
 #include "app/ScriptedInput.hpp"
 #include "board/BoardHint.hpp"
@@ -15,19 +19,23 @@
 #include "content/ContentDir.hpp"
 #include "content/InterfaceStyle.hpp"
 #include "content/Scenes.hpp"
+#include "content/WeaponLooks.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Runtime.hpp"
 #include "flow/LevelController.hpp"
 #include "flow/VrelUIManager.hpp"
+#include "flow/WeaponProgressBar.hpp"
 #include "runner/VrelCharacter.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -204,6 +212,118 @@ int checkWin(const fs::path& scriptFile, long frames, std::uint64_t seed) {
         std::printf("ok: the win screen is up, the fighter in its win pose in the view of \"%s\"\n",
                     top->object().name.c_str());
     return failures == 0 ? 0 : 1;
+}
+
+// The chain a player would link next, or none while the board is busy: the longest run of one
+// attacking kind (bonus blocks may join) through touching cells, at most six long.
+std::vector<int> nextChain(const GridController& grid) {
+    if (grid.playerIsPlaying || !LevelController::_instance || LevelController::_instance->isGameOver)
+        return {};
+    const int visible = GridController::columns * GridController::visibleRows;
+    std::vector<Block::Type> kinds(static_cast<std::size_t>(visible), Block::Random);
+    for (int cell = 0; cell < visible; ++cell) {
+        const Tile& tile = *grid.allTiles.at(static_cast<std::size_t>(cell));
+        const Block* block = tile.block.get();
+        if (tile.isLocked || tile.isBreakable)
+            continue;
+        if (!block || block->isMoving)
+            return {};
+        kinds[static_cast<std::size_t>(cell)] = block->type;
+    }
+    std::vector<int> best, path;
+    auto near = [](int a, int b) {
+        return std::abs(a % GridController::columns - b % GridController::columns) <= 1 &&
+               std::abs(a / GridController::columns - b / GridController::columns) <= 1;
+    };
+    std::function<void(Block::Type)> extend = [&](Block::Type kind) {
+        if (kind != Block::Bonus && path.size() > best.size())
+            best = path;
+        if (path.size() == 6)
+            return;
+        for (int cell = 0; cell < visible; ++cell) {
+            const Block::Type k = kinds[static_cast<std::size_t>(cell)];
+            const bool fits = k == Block::Bonus || (k != Block::Random && k != Block::Heart &&
+                                                    (kind == Block::Bonus || k == kind));
+            if (!fits || !near(path.back(), cell) || std::find(path.begin(), path.end(), cell) != path.end())
+                continue;
+            path.push_back(cell);
+            extend(kind == Block::Bonus ? k : kind);
+            path.pop_back();
+        }
+    };
+    for (int start = 0; start < visible; ++start) {
+        const Block::Type k = kinds[static_cast<std::size_t>(start)];
+        if (k == Block::Random || k == Block::Heart)
+            continue;
+        path = {start};
+        extend(k);
+    }
+    return best.size() >= 2 ? best : std::vector<int>{};
+}
+
+// Plays level 1 as a player who links attack chains and presses the weapon button once it shows,
+// and stops a little after the third weapon blow. Each pointer event goes to the game as the
+// window's script player would send it, and into the script.
+int writeArmedScript(const fs::path& file) {
+    Replay replay(1);
+    engine::Runtime& rt = *replay.runtime;
+    std::vector<app::ScriptedPointer> events;
+    long frame = 0;
+    auto advance = [&](long frames) {
+        for (long i = 0; i < frames; ++i, ++frame)
+            rt.frame(step);
+    };
+    auto pointer = [&](app::PointerChange::Kind kind, glm::vec2 at) {
+        events.push_back({frame + 1, kind, at / screen});
+        app::send(rt.input(), {kind, at});
+        advance(framesPerCell);
+    };
+    const long giveUp = 60L * 120;
+    advance(settleFrames);
+    bool pressedButton = false;
+    while (frame < giveUp) {
+        const Vrelmont::VrelCharacter* fighter = Vrelmont::VrelCharacter::Instance.get();
+        const WeaponProgressBar* bar = WeaponProgressBar::Instance.get();
+        if (fighter && fighter->hasWeapon && fighter->weaponHits <= 5)
+            break;
+        if (!pressedButton && bar && bar->activateButton->activeInHierarchy() &&
+            rt.ui().isInteractable(*bar->activateButton)) {
+            advance(20); // the button has grown to its full size
+            const engine::Rect button = rt.ui().screenRect(*bar->activateButton, screen);
+            const glm::vec2 centre = (button.min + button.max) / 2.0f;
+            pointer(app::PointerChange::Kind::Press, centre);
+            pointer(app::PointerChange::Kind::Release, centre);
+            pressedButton = true;
+            continue;
+        }
+        const std::vector<int> chain =
+            GridController::Instance ? nextChain(*GridController::Instance) : std::vector<int>{};
+        if (chain.empty()) {
+            advance(1);
+            continue;
+        }
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            pointer(i == 0 ? app::PointerChange::Kind::Press : app::PointerChange::Kind::Move,
+                    cellOnScreen(rt, chain[i] % GridController::columns, chain[i] / GridController::columns));
+        pointer(app::PointerChange::Kind::Release, cellOnScreen(rt, chain.back() % GridController::columns,
+                                                                chain.back() / GridController::columns));
+    }
+    if (frame >= giveUp) {
+        std::printf("FAIL: two minutes of play did not arm the fighter (the button was %spressed)\n",
+                    pressedButton ? "" : "never ");
+        return 1;
+    }
+    advance(30);
+    std::ofstream out(file);
+    out << "# plays level 1 until the weapon bar fills, presses its button, strikes weapon blows\n";
+    for (const app::ScriptedPointer& e : events)
+        out << e.frame
+            << (e.kind == app::PointerChange::Kind::Press     ? " press "
+                : e.kind == app::PointerChange::Kind::Release ? " release "
+                                                              : " move ")
+            << e.position.x << ' ' << e.position.y << '\n';
+    std::printf("%ld\n", frame);
+    return out ? 0 : 1;
 }
 
 // What a cell should show at the screenshot's frame: the colour of its block's face, and where
@@ -481,6 +601,77 @@ int check(const fs::path& png, const fs::path& scriptFile, long frames, std::uin
     return failures == 0 ? 0 : 1;
 }
 
+// What the weapon bar shows at the last frame of a replay, read where the game keeps it.
+struct ArmedBar {
+    bool armed = false;
+    int blowsLeft = 0;
+    std::string drawn, named, counter, badge, button;
+    engine::Rect track;
+};
+
+int armedCheck(const fs::path& png, const fs::path& scriptFile, long frames, std::uint64_t seed) {
+    const app::InputScript script = app::loadInputScript(scriptFile);
+    if (!script.error.empty())
+        throw std::runtime_error(script.error);
+    const Image image = load(png);
+    Replay replay(seed);
+    engine::Runtime& rt = *replay.runtime;
+    app::ScriptedInput input(script);
+    ArmedBar seen;
+    for (long f = 1; f <= frames; ++f) {
+        input.play(f, screen, rt.input());
+        rt.frame(step, [&] {
+            if (f != frames)
+                return;
+            const Vrelmont::VrelCharacter& fighter = *Vrelmont::VrelCharacter::Instance;
+            const WeaponProgressBar& bar = *WeaponProgressBar::Instance;
+            seen.armed = fighter.hasWeapon;
+            seen.blowsLeft = fighter.weaponHits;
+            seen.drawn = fighter.currentWeapon ? fighter.currentWeapon->name : "";
+            seen.named = bar.weaponText->text;
+            seen.counter = bar.blowsText->object().activeInHierarchy() ? bar.blowsText->text : "";
+            seen.badge = bar.weaponIcons.at(0)->sprite;
+            seen.button = bar.weaponIcons.at(1)->sprite;
+            seen.track = rt.ui().screenRect(*bar.fill->parent(), screen);
+        });
+    }
+    int failures = 0;
+    auto fail = [&](const std::string& what) {
+        std::printf("FAIL: %s\n", what.c_str());
+        ++failures;
+    };
+    if (!seen.armed)
+        fail("the fighter holds no weapon at the picture's frame");
+    const std::string expected = std::to_string(seen.blowsLeft) + " BLOWS LEFT";
+    if (seen.counter != expected)
+        fail("the bar reads \"" + seen.counter + "\" with " + std::to_string(seen.blowsLeft) + " blows left");
+    if (seen.named != seen.drawn)
+        fail("the bar names " + seen.named + " while the fighter holds " + seen.drawn);
+    const auto look = std::find_if(content::weaponLooks.begin(), content::weaponLooks.end(),
+                                   [&](const content::WeaponLook& w) { return w.name == seen.drawn; });
+    if (look == content::weaponLooks.end() || seen.badge != look->icon || seen.button != look->icon)
+        fail("the badge shows " + seen.badge + " and the button " + seen.button + " for the " + seen.drawn);
+
+    // The picture: the full bar is the charge's orange, with the counter's dark letters on it.
+    int orange = 0, dark = 0, samples = 0;
+    for (int y = static_cast<int>(seen.track.min.y) + 2; y < static_cast<int>(seen.track.max.y) - 2; ++y)
+        for (int x = static_cast<int>(seen.track.min.x) + 2; x < static_cast<int>(seen.track.max.x) - 2;
+             x += 2, ++samples) {
+            const glm::vec3 c = image.at(x, y);
+            if (c.r > 0.8f && c.g > 0.4f && c.g < 0.75f && c.b < 0.35f)
+                ++orange;
+            else if (c.r < 0.35f && c.g < 0.35f)
+                ++dark;
+        }
+    if (samples == 0 || orange < samples / 2 || dark < samples / 50)
+        fail("the weapon bar in the picture is not a full bar with a counter (" + std::to_string(orange) +
+             " orange and " + std::to_string(dark) + " dark of " + std::to_string(samples) + " points)");
+    if (failures == 0)
+        std::printf("ok: the %s is drawn on the badge and the button, the full bar reads \"%s\"\n",
+                    seen.drawn.c_str(), seen.counter.c_str());
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 // A panel of the interface (the pause menu, the settings popup) lies over the middle of the
@@ -524,6 +715,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED |\n"
                      "       panel PNG | win-script FILE | check-hint PNG FRAMES SEED | check-win SCRIPT FRAMES SEED\n");
+        if (args.size() == 2 && args[0] == "armed-script")
+            return writeArmedScript(args[1]);
+        if (args.size() == 5 && args[0] == "armed-check")
+            return armedCheck(args[1], args[2], std::stol(args[3]), std::stoull(args[4]));
+        std::fprintf(stderr,
+                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED"
+                     " | armed-script FILE | armed-check PNG SCRIPT FRAMES SEED\n");
         return 2;
     } catch (const std::exception& e) {
         std::printf("FAIL: %s\n", e.what());
