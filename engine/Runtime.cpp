@@ -49,8 +49,11 @@ void Runtime::frame(float realDelta, const std::function<void()>& draw) {
     processDestruction();
     if (!pendingScene_.empty())
         performSceneLoad();
-    if (prefs_->isDirty() && time_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval)
-        flushPrefsNow();
+    if (prefs_->isDirty() && time_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval) {
+        // The disk is left to the writer thread: a frame never waits for it.
+        prefs_->saveInBackground();
+        lastPrefsWrite_ = time_.unscaledTime;
+    }
 }
 
 void Runtime::flushPrefsNow() {
