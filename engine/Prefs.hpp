@@ -53,9 +53,9 @@ public:
     // Writes pending changes; returns false (and logs once per run of failures) if the file could
     // not be written, and always while another Prefs holds the folder.
     bool flush();
-    // Queues the values as they are now for the writer thread. Once the values seen at the last
-    // save have all been seen before, it makes no heap call. A failed write is logged (as flush
-    // does) at the next save, and the values stay pending. Returns false when nothing can be saved.
+    // Queues the values as they are now for the writer thread. Once every key has been saved
+    // before, it makes no heap call. A failed write is logged (as flush does) at the next save,
+    // and the values stay pending. Returns false when nothing can be saved.
     bool saveInBackground();
     // Waits until the writer thread has nothing queued or in hand.
     void waitForBackgroundSave();
@@ -88,7 +88,7 @@ private:
     // Keeps a copy of the file as read (with `onlyIfGood`, only if it was read whole and good).
     void copyAside(bool onlyIfGood);
     void markChanged();
-    // Whether the file can be written now; says nothing, as flush reports.
+    // Whether the file may be written now; a lock that cannot be had is reported as a failed save.
     bool maySave();
     void reportSave(bool ok);
     void reportBackgroundSave();
@@ -104,11 +104,12 @@ private:
     std::filesystem::path quarantined_;
     int lockFd_ = -1;
     bool lockedElsewhere_ = false;
-    // The file on disk is one this Prefs read whole or wrote: fit to become the backup.
+    // The file on disk is one this Prefs read whole or wrote: fit to become the backup. Read and
+    // written under writeMutex_ once the writer thread runs.
     bool fileIsGood_ = false;
     bool writable_ = true;
     bool failing_ = false;
-    // Changes made (counted by the owner's thread) and the last change the file holds.
+    // Changes made, counted on the owner's thread (savedChange_ is the last the file holds).
     std::uint64_t changes_ = 0;
 
     // Shared with the writer thread. One write at a time: writeMutex_ is held from the rendering of
