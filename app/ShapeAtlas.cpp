@@ -60,24 +60,6 @@ ShapeAtlas::ShapeAtlas(GlslDialect dialect)
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(maxSamples, 4);
-    if (samples_ > 1) {
-        const SavedTarget saved;
-        glGenRenderbuffers(1, &msaaColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, largestSide, largestSide);
-        glGenFramebuffers(1, &msaaFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-        const bool multisampled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, largestSide, largestSide);
-        glGenFramebuffers(1, &resolveFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        if (!multisampled || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            samples_ = 0;
-    }
     pages_.reserve(pageCount);
 }
 
@@ -86,15 +68,46 @@ ShapeAtlas::~ShapeAtlas() {
         glDeleteFramebuffers(1, &page.framebuffer);
         glDeleteTextures(1, &page.texture);
     }
-    for (GLuint framebuffer : {msaaFramebuffer_, resolveFramebuffer_})
-        if (framebuffer)
-            glDeleteFramebuffers(1, &framebuffer);
-    for (GLuint renderbuffer : {msaaColor_, resolveColor_})
-        if (renderbuffer)
-            glDeleteRenderbuffers(1, &renderbuffer);
+    releaseMultisampling();
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+bool ShapeAtlas::holdMultisampling() {
+    if (samples_ <= 1)
+        return false;
+    if (msaaFramebuffer_)
+        return true;
+    const SavedTarget saved;
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, largestSide, largestSide);
+    glGenFramebuffers(1, &msaaFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    const bool multisampled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, largestSide, largestSide);
+    glGenFramebuffers(1, &resolveFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    if (multisampled && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        return true;
+    releaseMultisampling();
+    samples_ = 0;
+    return false;
+}
+
+void ShapeAtlas::releaseMultisampling() {
+    for (GLuint* framebuffer : {&msaaFramebuffer_, &resolveFramebuffer_})
+        if (*framebuffer)
+            glDeleteFramebuffers(1, framebuffer);
+    for (GLuint* renderbuffer : {&msaaColor_, &resolveColor_})
+        if (*renderbuffer)
+            glDeleteRenderbuffers(1, renderbuffer);
+    msaaFramebuffer_ = msaaColor_ = resolveFramebuffer_ = resolveColor_ = 0;
 }
 
 glm::ivec2 ShapeAtlas::exactSize(glm::vec2 pixels) {
@@ -105,6 +118,9 @@ glm::ivec2 ShapeAtlas::exactSize(glm::vec2 pixels) {
 void ShapeAtlas::beginFrame() {
     ++frame_;
     rendersThisFrame_ = 0;
+    // The multisampled buffers hold megabytes that only new pictures use; most of play makes none.
+    if (msaaFramebuffer_ && frame_ - lastRender_ > multisamplingKeptFrames)
+        releaseMultisampling();
     std::erase_if(wanted_, [this](const Wanted& w) { return w.lastFrame + 1 < frame_; });
     measurePending();
 }
@@ -254,7 +270,8 @@ ShapeAtlas::Entry ShapeAtlas::render(const Key& key, bool measure) {
     glScissor(place.corner.x, place.corner.y, padded.x, padded.y);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (samples_ > 1) {
+    lastRender_ = frame_;
+    if (holdMultisampling()) {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
         glViewport(0, 0, size.x, size.y);
         glScissor(0, 0, size.x, size.y);

@@ -67,7 +67,12 @@ public:
     // New pictures rendered per frame at most (beyond that, triangles), so no frame stalls.
     static constexpr int rendersPerFrame = 6;
 
+    // The multisampled buffers pictures are drawn through go this many frames after the last
+    // picture, and come back with the next.
+    static constexpr std::uint64_t multisamplingKeptFrames = 120;
+
     std::size_t rendered() const { return rendered_; }
+    bool holdsMultisampling() const { return msaaFramebuffer_ != 0; }
 
 private:
     struct Key {
@@ -112,6 +117,9 @@ private:
     void measurePending();
     Place placeFor(glm::ivec2 size);
     void drawShape(const art::Shape& shape);
+    // Makes the multisampled buffers if they are gone; false when pictures are drawn without.
+    bool holdMultisampling();
+    void releaseMultisampling();
 
     ShaderProgram program_;
     GLint viewProjection_ = -1;
@@ -126,6 +134,7 @@ private:
     std::vector<BatchVertex> scratch_;
     std::vector<std::uint8_t> readback_;
     std::uint64_t frame_ = 0;
+    std::uint64_t lastRender_ = 0;
     int rendersThisFrame_ = 0;
     std::size_t rendered_ = 0;
 };

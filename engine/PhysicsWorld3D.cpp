@@ -183,6 +183,16 @@ std::unique_ptr<btCollisionShape> makeShape(const Shape& shape, bool fixed) {
     throw std::invalid_argument("PhysicsWorld3D: unknown shape kind");
 }
 
+// Bullet keeps contacts and pair algorithms in pools made at start, 4096 of each by default, which
+// is megabytes held for the whole run. A level at its busiest holds about a hundred pairs, the
+// sixteen-fold track about a thousand; past the pools Bullet takes from the heap, alike in effect.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 uint64_t pairKey(BodyId a, BodyId b) {
     return uint64_t(std::min(a, b)) << 32 | std::max(a, b);
 }
@@ -191,7 +201,7 @@ uint64_t pairKey(BodyId a, BodyId b) {
 
 struct PhysicsWorld3D::Impl {
     PairFilter filter;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -86,6 +86,15 @@ ReadValues readValues(const json& doc) {
     return read;
 }
 
+// The file's text: one member per value, in the order given.
+template <class It> std::string render(It begin, It end) {
+    json doc = json::object();
+    for (It it = begin; it != end; ++it)
+        doc[it->first] = it->second;
+    // A key may hold any bytes (a --pref of the simulator); invalid UTF-8 is replaced, never thrown.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 } // namespace
 
 Prefs::Prefs(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
@@ -96,6 +105,15 @@ Prefs::Prefs(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
 }
 
 Prefs::~Prefs() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(state_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        // A write already queued is finished first.
+        writer_.join();
+    }
     if (lockFd_ >= 0)
         ::close(lockFd_);
 }
@@ -194,7 +212,7 @@ void Prefs::load() {
     if (read.problems.empty())
         fileIsGood_ = true;
     else
-        copyAside();
+        copyAside(false);
 }
 
 void Prefs::loadBackup() {
@@ -219,7 +237,7 @@ void Prefs::loadBackup() {
         log_.error("preferences backup " + backup.string() + ": " + p + "; it reads as its default");
     log_.error("read the preferences from the backup " + backup.string());
     // The main file is gone or unusable: the next save puts the restored values back in it.
-    dirty_ = true;
+    markChanged();
 }
 
 fs::path Prefs::asideName() const {
@@ -259,7 +277,11 @@ bool Prefs::moveAside(std::string_view reason) {
     return true;
 }
 
-void Prefs::copyAside() {
+void Prefs::copyAside(bool onlyIfGood) {
+    // Not while a background write replaces the file being copied.
+    std::lock_guard write(writeMutex_);
+    if (onlyIfGood && !fileIsGood_)
+        return;
     fileIsGood_ = false;
     if (lockFd_ < 0)
         return;
@@ -282,8 +304,7 @@ void Prefs::setRange(std::string_view key, int min, int max) {
                std::to_string(it->second) + ", outside " + std::to_string(min) + ".." + std::to_string(max) +
                "; it reads as its default");
     values_.erase(it);
-    if (fileIsGood_)
-        copyAside();
+    copyAside(true);
 }
 
 int Prefs::getInt(std::string_view key, int defaultValue) const {
@@ -304,8 +325,12 @@ int Prefs::setInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value)
         return value;
-    values_.insert_or_assign(std::string(key), value);
-    dirty_ = true;
+    // A key already held costs no new string.
+    if (it != values_.end())
+        it->second = value;
+    else
+        values_.emplace(std::string(key), value);
+    markChanged();
     return value;
 }
 
@@ -313,32 +338,139 @@ bool Prefs::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-bool Prefs::flush() {
-    if (!dirty_ || file_.empty())
-        return true;
+void Prefs::markChanged() {
+    ++changes_;
+}
+
+bool Prefs::isDirty() const {
+    std::lock_guard lock(state_);
+    return savedChange_ != changes_;
+}
+
+bool Prefs::maySave() {
     // Both were said when they were found.
     if (!writable_ || lockedElsewhere_)
         return false;
-    bool ok = holdLock();
+    const bool locked = holdLock();
     if (lockedElsewhere_)
         return false;
-    if (ok) {
-        json doc = json::object();
-        for (const auto& [key, value] : values_)
-            doc[key] = value;
-        // A key may hold any bytes (a --pref of the simulator); invalid UTF-8 is replaced, never thrown.
-        const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-        ok = writeFileAtomically(file_, text, fileIsGood_ ? backupFile() : fs::path());
-    }
-    if (ok) {
-        dirty_ = false;
-        fileIsGood_ = true;
-    }
-    // Retried at every flush; said once per run of failures, not once per frame.
+    if (!locked)
+        reportSave(false);
+    return locked;
+}
+
+void Prefs::reportSave(bool ok) {
+    // Retried at every save; said once per run of failures, not once per frame.
     if (!ok && !failing_)
         log_.error("could not save preferences to " + file_.string() + "; will keep trying");
     failing_ = !ok;
+}
+
+void Prefs::reportBackgroundSave() {
+    Outcome outcome = Outcome::None;
+    {
+        std::lock_guard lock(state_);
+        std::swap(outcome, outcome_);
+    }
+    if (outcome != Outcome::None)
+        reportSave(outcome == Outcome::Saved);
+}
+
+template <class Values> bool Prefs::writeValues(const Values& values, std::uint64_t change) {
+    const bool ok = writeFileAtomically(file_, render(values.begin(), values.end()),
+                                        fileIsGood_ ? backupFile() : fs::path());
+    if (ok) {
+        fileIsGood_ = true;
+        std::lock_guard lock(state_);
+        savedChange_ = std::max(savedChange_, change);
+    }
     return ok;
+}
+
+bool Prefs::flush() {
+    reportBackgroundSave();
+    if (!isDirty() || file_.empty())
+        return true;
+    if (!maySave())
+        return false;
+    bool ok = false;
+    {
+        // Waits for a write in hand; one still queued is older than what this writes.
+        std::lock_guard write(writeMutex_);
+        {
+            std::lock_guard lock(state_);
+            queuedWrite_ = false;
+        }
+        // The write waited for may have saved everything.
+        ok = !isDirty() || writeValues(values_, changes_);
+        std::lock_guard lock(state_);
+        outcome_ = Outcome::None;
+    }
+    idle_.notify_all();
+    reportSave(ok);
+    return ok;
+}
+
+bool Prefs::saveInBackground() {
+    reportBackgroundSave();
+    if (!isDirty() || file_.empty())
+        return true;
+    if (!maySave())
+        return false;
+    {
+        std::lock_guard lock(state_);
+        if (queued_.size() < values_.size())
+            queued_.resize(values_.size());
+        auto slot = queued_.begin();
+        for (const auto& [key, value] : values_) {
+            slot->first.assign(key);
+            slot->second = value;
+            ++slot;
+        }
+        queuedCount_ = values_.size();
+        queuedChange_ = changes_;
+        queuedWrite_ = true;
+    }
+    if (!writer_.joinable())
+        writer_ = std::thread([this] { writerLoop(); });
+    wake_.notify_one();
+    return true;
+}
+
+void Prefs::waitForBackgroundSave() {
+    std::unique_lock lock(state_);
+    idle_.wait(lock, [this] { return !queuedWrite_ && !writing_; });
+}
+
+void Prefs::writerLoop() {
+    for (;;) {
+        {
+            std::unique_lock lock(state_);
+            wake_.wait(lock, [this] { return queuedWrite_ || stopping_; });
+            if (!queuedWrite_)
+                return;
+        }
+        std::lock_guard write(writeMutex_);
+        std::vector<std::pair<std::string, int>> values;
+        std::uint64_t change = 0;
+        {
+            std::lock_guard lock(state_);
+            // A flush got there first with newer values.
+            if (!queuedWrite_)
+                continue;
+            values.assign(queued_.begin(), queued_.begin() + std::ptrdiff_t(queuedCount_));
+            change = queuedChange_;
+            queuedWrite_ = false;
+            writing_ = true;
+        }
+        const bool ok = writeValues(values, change);
+        {
+            std::lock_guard lock(state_);
+            outcome_ = ok ? Outcome::Saved : Outcome::Failed;
+            writing_ = false;
+        }
+        idle_.notify_all();
+    }
 }
 
 } // namespace engine

@@ -54,8 +54,11 @@ void Runtime::frame(float realDelta, const std::function<void()>& draw) {
     processDestruction();
     if (!pendingScene_.empty())
         performSceneLoad();
-    if (prefs_->isDirty() && interfaceTime_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval)
-        flushPrefsNow();
+    if (prefs_->isDirty() && interfaceTime_.unscaledTime - lastPrefsWrite_ >= prefsWriteInterval) {
+        // The disk is left to the writer thread: a frame never waits for it.
+        prefs_->saveInBackground();
+        lastPrefsWrite_ = interfaceTime_.unscaledTime;
+    }
 }
 
 void Runtime::applyPause() {

@@ -49,8 +49,8 @@ struct Template {
 //  9. drawing (the front-end's callback);
 // 10. end-of-frame routines;
 // 11. destruction of what was destroyed this frame, then a requested scene load (changed
-//     preferences are written before it), then changed preferences are written if a second of
-//     real time has passed since the last write.
+//     preferences are written before it), then changed preferences are handed to the writer
+//     thread if a second of real time has passed since the last write.
 // Objects created during a frame get their first update in the next frame.
 //
 // While the game is paused, its clock stands still (deltaTime and unscaledDeltaTime read 0, time
@@ -153,8 +153,9 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Prefs& prefs() { return *prefs_; }
-    // Writes changed preferences at once, whatever the time since the last write. The front-end
-    // calls it when the game pauses and at exit; scene loads and the destructor call it too.
+    // Writes changed preferences at once, whatever the time since the last write, and returns once
+    // they are on disk (after a background write in hand, if there is one). The front-end calls it
+    // when the game pauses and at exit; scene loads and the destructor call it too.
     void flushPrefsNow();
     // Writes come at most this often (real seconds), so a stream of coins costs one write.
     static constexpr double prefsWriteInterval = 1.0;

@@ -365,6 +365,96 @@ TEST(Prefs, AFailedSaveKeepsTheValuesSaysSoOnceAndSucceedsLater) {
     EXPECT_EQ(Prefs(blocker / "prefs.json", log).getInt("coins", 0), 12);
 }
 
+// The writer thread: the caller hands the values over and goes on; what it hands over reaches the
+// disk as it was, and nothing changed later is lost to it.
+TEST_F(PrefsFolder, ABackgroundSaveWritesTheValuesAsTheyWereHandedOver) {
+    Prefs prefs(file(), log);
+    prefs.setInt("coins", 1);
+    EXPECT_TRUE(prefs.saveInBackground());
+    prefs.setInt("coins", 2);
+    prefs.waitForBackgroundSave();
+    EXPECT_EQ(onDisk(file(), "coins"), 1);
+    EXPECT_TRUE(prefs.isDirty()) << "the change after the handover is still to be saved";
+    EXPECT_TRUE(prefs.saveInBackground());
+    prefs.waitForBackgroundSave();
+    EXPECT_EQ(onDisk(file(), "coins"), 2);
+    EXPECT_FALSE(prefs.isDirty());
+    EXPECT_EQ(onDisk(prefs.backupFile(), "coins"), 1) << "the file it replaced is the backup";
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.json.tmp-").empty());
+}
+
+TEST_F(PrefsFolder, AQueuedSaveIsFinishedWhenThePrefsGoEvenWithoutAFlush) {
+    {
+        Prefs prefs(file(), log);
+        prefs.setInt("LEVEL", 5);
+        prefs.saveInBackground();
+    }
+    EXPECT_EQ(Prefs(file(), log).getInt("LEVEL", 0), 5);
+}
+
+// An exit right behind a background save: whichever write reaches the disk first, the last values
+// are the ones kept, the lock goes, and no temp file stays. Run many times, so the exit falls at
+// every point of the background write.
+TEST_F(PrefsFolder, AnExitRacingABackgroundSaveKeepsTheLastValues) {
+    for (int round = 1; round <= 60; ++round) {
+        {
+            Runtime rt({{}, file(), 1});
+            rt.prefs().setInt("coins", round * 10);
+            rt.frame(1.0f / 60.0f);
+            rt.prefs().setInt("coins", round * 10 + 1);
+            if (round % 2)
+                rt.flushPrefsNow();
+        }
+        Prefs after(file(), log);
+        ASSERT_EQ(after.getInt("coins", 0), round * 10 + 1) << "round " << round;
+        ASSERT_FALSE(after.isLockedElsewhere());
+        ASSERT_TRUE(filesStartingWith(dir.path(), "prefs.json.tmp-").empty()) << "round " << round;
+    }
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.json.corrupt-").empty());
+}
+
+TEST_F(PrefsFolder, ASecondCopyHandsNothingToTheWriter) {
+    Prefs first(file(), log);
+    first.setInt("coins", 3);
+    ASSERT_TRUE(first.flush());
+    Prefs second(file(), log);
+    second.setInt("coins", 99);
+    EXPECT_FALSE(second.saveInBackground());
+    second.waitForBackgroundSave();
+    EXPECT_EQ(onDisk(file(), "coins"), 3);
+}
+
+TEST(Prefs, AFailedBackgroundSaveIsSaidOnceAtTheNextSaveAndRetried) {
+    testing_support::TempDir dir;
+    Log log;
+    const fs::path folder = dir.path() / "data";
+    Prefs prefs(folder / "prefs.json", log);
+    ASSERT_FALSE(prefs.isLockedElsewhere());
+    // The folder goes after the lock was taken: the write itself fails.
+    fs::remove_all(folder);
+    writeFile(folder, "a file where the data folder should be");
+    const auto failures = [&] {
+        return std::count_if(log.recent().begin(), log.recent().end(), [](const std::string& l) {
+            return l.find("could not save") != std::string::npos;
+        });
+    };
+    prefs.setInt("coins", 12);
+    EXPECT_TRUE(prefs.saveInBackground());
+    prefs.waitForBackgroundSave();
+    EXPECT_EQ(failures(), 0) << "the writer thread never logs; the owner says it";
+    EXPECT_TRUE(prefs.isDirty());
+    prefs.saveInBackground();
+    prefs.waitForBackgroundSave();
+    prefs.saveInBackground();
+    prefs.waitForBackgroundSave();
+    EXPECT_EQ(failures(), 1);
+    fs::remove(folder);
+    EXPECT_TRUE(prefs.saveInBackground());
+    prefs.waitForBackgroundSave();
+    EXPECT_FALSE(prefs.isDirty());
+    EXPECT_EQ(onDisk(folder / "prefs.json", "coins"), 12);
+}
+
 // The runtime decides when to write: at most once a second of real time, and at once before a
 // scene load, when asked and at its end.
 class RuntimeSaving : public testing::Test {
@@ -373,7 +463,12 @@ protected:
     fs::path file() const { return dir.path() / "prefs.json"; }
     std::unique_ptr<Runtime> rt = std::make_unique<Runtime>(Runtime::Config{{}, file(), 1});
     static constexpr float step = 1.0f / 60.0f;
-    std::optional<int> saved(const std::string& key) const { return onDisk(file(), key); }
+    // What is on disk once the writer thread is done.
+    std::optional<int> saved(const std::string& key) const {
+        if (rt)
+            rt->prefs().waitForBackgroundSave();
+        return onDisk(file(), key);
+    }
 };
 
 TEST_F(RuntimeSaving, AValueChangedEveryFrameIsWrittenOnceASecond) {
