@@ -3,10 +3,14 @@
 namespace engine {
 
 void Input::queuePointer(Vec2 screenPosition, bool pressed) {
+    if (tap_)
+        tap_->pointerQueued(screenPosition, pressed);
     queue_.push_back({screenPosition, pressed});
 }
 
 void Input::movePointer(Vec2 screenPosition) {
+    if (tap_)
+        tap_->pointerMoved(screenPosition);
     if (queue_.empty())
         position_ = screenPosition;
     else

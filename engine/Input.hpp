@@ -6,6 +6,16 @@
 
 namespace engine {
 
+// Told of every pointer change handed to the input, in the order it arrives (to record a run).
+class InputTap {
+public:
+    virtual void pointerQueued(Vec2 screenPosition, bool pressed) = 0;
+    virtual void pointerMoved(Vec2 screenPosition) = 0;
+
+protected:
+    ~InputTap() = default;
+};
+
 // The one pointer: the mouse, or the first finger on a touch screen. Screen coordinates are
 // pixels of the game's portrait view with the origin at the bottom left.
 class Input {
@@ -25,6 +35,9 @@ public:
     // Called by the runtime at the start of each frame.
     void beginFrame();
 
+    // One tap at a time; null removes it.
+    void setTap(InputTap* tap) { tap_ = tap; }
+
 private:
     struct Event {
         Vec2 position;
@@ -35,6 +48,7 @@ private:
     bool held_ = false;
     bool wentDown_ = false;
     bool wentUp_ = false;
+    InputTap* tap_ = nullptr;
 };
 
 } // namespace engine
