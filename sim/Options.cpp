@@ -96,6 +96,24 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory)
         ->excludes(script);
+    auto* replay =
+        app.add_option(
+               "--replay", options.replay,
+               "Re-run a recording made by vrel --record or vrel-sim --record, report the first frame "
+               "whose state differs, and exit (0 all match, 1 a difference or a recording this "
+               "version or content cannot re-run)")
+            ->type_name("FILE")
+            ->excludes(script)
+            ->excludes("--seed")
+            ->excludes("--pref")
+            ->excludes("--data-dir")
+            ->excludes("--check-levels")
+            ->excludes("--check-content");
+    app.add_option("--record", options.record,
+                   "Write the run to FILE as JSON lines: a header, every pointer event with its frame, and a "
+                   "state hash every 60 frames")
+        ->type_name("FILE")
+        ->excludes(replay);
     std::string logLevel;
     auto* logLevelOption =
         app.add_option("--log-level", logLevel,
