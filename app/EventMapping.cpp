@@ -47,6 +47,8 @@ GameAction actionFor(const SDL_Event& event, Pause pause, bool scripted) {
             return {};
         if (event.key.keysym.sym == SDLK_F11)
             return {Kind::ToggleFullscreen, Pause::None, {}};
+        if (event.key.keysym.sym == SDLK_F9)
+            return {Kind::SaveInput, Pause::None, {}};
         if (event.key.keysym.sym == SDLK_ESCAPE)
             return setPause(pause == Pause::None ? Pause::Player : Pause::None);
         return {};

@@ -18,7 +18,8 @@ struct GameAction {
         SetPause, // to `pause`
         Resized,  // the window changed size; it wants drawing again too
         Redraw,
-        Pointer, // `pointer`, for the PointerMapper
+        Pointer,   // `pointer`, for the PointerMapper
+        SaveInput, // save the last five minutes of input for a bug report
     };
     Kind kind = Kind::None;
     Pause pause = Pause::None;

@@ -83,6 +83,20 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "X and Y from 0 to 1), for checks")
         ->type_name("FILE")
         ->check(checkScriptFile);
+    auto* replay = cli.add_option("--replay", options.replay,
+                                  "Re-run a recording, report the first frame whose state differs, exit "
+                                  "(0 all match, 1 a difference)")
+                       ->type_name("FILE")
+                       ->check(checkScriptFile)
+                       ->excludes(bench)
+                       ->excludes("--script")
+                       ->excludes("--seed")
+                       ->excludes("--data-dir");
+    cli.add_option("--record", options.record,
+                   "Write the run to FILE as JSON lines: a header, every pointer event with its logic frame, "
+                   "a state hash every 60 frames")
+        ->type_name("FILE")
+        ->excludes(replay);
     std::string logLevel;
     auto* logLevelOption = cli.add_option("--log-level", logLevel,
                                           std::string("How much to log: ") + engine::logLevelNames +
