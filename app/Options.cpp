@@ -38,8 +38,9 @@ std::string checkScriptFile(const std::string& path) {
     return {};
 }
 
-// The picture goes where it is asked to, into a folder that is there: the game makes no folders.
-std::string checkScreenshotFile(const std::string& path) {
+// A picture or a recording goes where it is asked to, into a folder that is there: the game makes
+// no folders.
+std::string checkOutputFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return "a folder, not a file: " + path;
@@ -70,7 +71,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     auto* screenshot =
         cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
             ->type_name("FILE")
-            ->check(checkScreenshotFile);
+            ->check(checkOutputFile);
     auto* bench =
         cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
     bench->excludes(screenshot);
@@ -96,6 +97,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "Write the run to FILE as JSON lines: a header, every pointer event with its logic frame, "
                    "a state hash every 60 frames")
         ->type_name("FILE")
+        ->check(checkOutputFile)
         ->excludes(replay);
     std::string logLevel;
     auto* logLevelOption = cli.add_option("--log-level", logLevel,

@@ -31,6 +31,17 @@ std::string checkScript(const std::string& path) {
     return {};
 }
 
+// A recording is written where it is asked to, into a folder that is there.
+std::string checkRecordFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return "\"" + path + "\" is a folder, not a file to record into";
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored))
+        return "no such folder: " + folder.string();
+    return {};
+}
+
 } // namespace
 
 PrefSetting parsePrefSetting(const std::string& text) {
@@ -113,6 +124,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "Write the run to FILE as JSON lines: a header, every pointer event with its frame, and a "
                    "state hash every 60 frames")
         ->type_name("FILE")
+        ->check(checkRecordFile)
         ->excludes(replay);
     std::string logLevel;
     auto* logLevelOption =
