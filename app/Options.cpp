@@ -29,7 +29,7 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     return size;
 }
 
-std::string checkScriptFile(const std::string& path) {
+std::string checkInputFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return "no such file: " + path;
@@ -83,12 +83,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                    "Input script: pointer events by frame, one a line (FRAME press|move|release X Y, "
                    "X and Y from 0 to 1), for checks")
         ->type_name("FILE")
-        ->check(checkScriptFile);
+        ->check(checkInputFile);
     auto* replay = cli.add_option("--replay", options.replay,
                                   "Re-run a recording, report the first frame whose state differs, exit "
                                   "(0 all match, 1 a difference)")
                        ->type_name("FILE")
-                       ->check(checkScriptFile)
+                       ->check(checkInputFile)
                        ->excludes(bench)
                        ->excludes("--script")
                        ->excludes("--seed")
