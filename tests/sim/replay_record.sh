@@ -10,6 +10,9 @@ recording=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$(dirname "$recording")"
+# The window's round trip writes beside it afterwards; an older run's file must not linger for the
+# other build to replay.
+rm -f "$(dirname "$recording")"/*.jsonl
 cat >"$work/play.txt" <<'END'
 settle
 chain 0 0 1 0 2 0 3 0
