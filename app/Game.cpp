@@ -353,6 +353,13 @@ int Game::run() {
         if (options_.screenshot.empty())
             std::this_thread::sleep_for(pacer_.afterFrame(Clock::now()));
     }
+    if (session_->isReplaying()) {
+        // Quit before its end, the replay has not shown that the run repeats.
+        std::cerr << "vrel: replay of " << options_.replay.string() << " stopped at frame "
+                  << runtime_->time().frameCount << " of " << session_->replayLastFrame() << "; "
+                  << session_->replayOutcome().hashesChecked << " state hashes matched until then\n";
+        return 1;
+    }
     runtime_->flushPrefsNow();
     saveWindowState();
     return 0;
