@@ -14,15 +14,19 @@
 #include "app/Renderer.hpp"
 #include "app/Screenshot.hpp"
 #include "app/ScriptedInput.hpp"
+#include "app/StepAccumulator.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
 #include "app/audio/MixerAudio.hpp"
 #include "content/ClipFiles.hpp"
 #include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
+#include "content/Replays.hpp"
 #include "content/Scenes.hpp"
+#include "content/StateHash.hpp"
 #include "content/TelemetrySwitch.hpp"
 #include "content/Texts.hpp"
+#include "engine/PlaySession.hpp"
 #include "engine/Runtime.hpp"
 
 #include <SDL.h>
@@ -45,7 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr float fixedStep = 1.0f / 60.0f;
 constexpr auto benchPauseSpan = std::chrono::seconds(3);
 // The frames a game takes to open its pause menu and stand still: one to open it, one to pause.
 // A scene that has no such menu sleeps after them all the same.
@@ -53,7 +56,9 @@ constexpr long framesToPause = 2;
 
 class Game final : private PausedGame {
 public:
-    Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt);
+    // With a recording, the game re-runs it in place of the player's input.
+    Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt,
+         std::optional<engine::Recording> replay);
     ~Game();
     int run();
 
@@ -61,7 +66,10 @@ private:
     // Opens the sound device and loads the sound files; the game plays on without any that are missing.
     void installSounds();
     void applyPointer(const std::optional<PointerChange>& change);
-    void frame(float realDelta);
+    // Runs `steps` logic steps, the last of them drawn.
+    void frame(int steps);
+    void saveRecentInput();
+    int finishReplay();
     void present();
     // The window lost the player's attention: the game opens its pause menu, and once it has
     // paused, the window sleeps until the player comes back.
@@ -85,6 +93,7 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::PlaySession> session_;
     ScriptedInput script_;
     PointerMapper pointer_;
     GameView view_;
@@ -93,6 +102,7 @@ private:
     FramePacer pacer_{sixtyHertz};
     bool away_ = false;
     long framesAway_ = 0;
+    StepAccumulator steps_;
     bool running_ = true;
     bool firstFrameShown_ = false;
     bool needsRedraw_ = false;
@@ -115,7 +125,9 @@ WindowState startingWindowState(const Options& options, const fs::path& file) {
     return state;
 }
 
-std::uint64_t seedFor(const Options& options) {
+std::uint64_t seedFor(const Options& options, const std::optional<engine::Recording>& replay) {
+    if (replay)
+        return replay->header.seed;
     if (options.seed)
         return *options.seed;
     // Checks repeat exactly; play differs from run to run.
@@ -124,9 +136,10 @@ std::uint64_t seedFor(const Options& options) {
     return (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
 }
 
-Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt)
+Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt,
+           std::optional<engine::Recording> replay)
     : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
-      startedAt_(startedAt), seed_(seedFor(options)),
+      startedAt_(startedAt), seed_(seedFor(options, replay)),
       window_(startingWindowState(options, dataDir_ / "window.json")) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
@@ -139,12 +152,28 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     if (runtime_->prefs().isLockedElsewhere())
         std::cerr << "vrel: another copy of the game is using " << dataDir_.string()
                   << "; this one plays without saving\n";
+    session_ = std::make_unique<engine::PlaySession>(*runtime_, content::stateHash);
+    if (replay)
+        for (const auto& [key, value] : replay->header.prefs)
+            runtime_->prefs().setInt(key, value);
     runtime_->setTelemetry(content::chooseTelemetry(runtime_->prefs(), options_.noTelemetry,
                                                     std::make_shared<engine::JsonLinesTelemetry>(dataDir_)));
     runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
     for (const std::string& problem : content::installGame(*runtime_, content::languageOfEnvironment()))
         spdlog::warn("Content: {}", problem);
+    session_->begin(seed_, VREL_VERSION, contentDir_, fitPortrait(window_.drawableSize()).size());
+    if (replay) {
+        session_->replay(std::move(*replay));
+    } else {
+        // A bug report then carries the input that led to it.
+        session_->saveWhenAbandoned(dataDir_);
+    }
+    if (!options_.record.empty()) {
+        std::string problem;
+        if (!session_->recordTo(options_.record, problem))
+            throw std::runtime_error(problem);
+    }
     runtime_->loadSceneNow(content::runnerScene);
     if (!options_.script.empty())
         script_ = ScriptedInput(loadInputScript(options_.script));
@@ -165,13 +194,16 @@ void Game::installSounds() {
 }
 
 Game::~Game() {
+    session_.reset();
     runtime_.reset();
     renderer_.reset();
 }
 
 void Game::applyPointer(const std::optional<PointerChange>& change) {
-    if (change)
-        send(runtime_->input(), *change);
+    // A replay plays the recorded pointer alone.
+    if (!change || session_->isReplaying())
+        return;
+    send(runtime_->input(), *change);
 }
 
 void Game::handle(const SDL_Event& event) {
@@ -187,7 +219,11 @@ void Game::handle(const SDL_Event& event) {
         saveWindowState();
         break;
     case GameAction::Kind::Key:
-        runtime_->input().queueKey(action.key);
+        // F9 is the tester's, not the game's: it keeps the input that led here for a bug report.
+        if (action.key == engine::Key::F9)
+            saveRecentInput();
+        else if (!session_->isReplaying())
+            runtime_->input().queueKey(action.key);
         break;
     case GameAction::Kind::Away:
         goAway();
@@ -212,25 +248,33 @@ void Game::handle(const SDL_Event& event) {
 void Game::goAway() {
     // Let go of a drag now: the player's button may come up outside the window.
     applyPointer(pointer_.cancel());
-    runtime_->input().noteFocusLost();
+    // A replay plays the recorded focus changes alone.
+    if (!session_->isReplaying())
+        runtime_->input().noteFocusLost();
     away_ = true;
     framesAway_ = 0;
 }
 
-void Game::frame(float realDelta) {
+void Game::frame(int steps) {
     const glm::ivec2 drawable = window_.drawableSize();
     view_ = fitPortrait(drawable);
     pointer_.setLayout(window_.windowSize(), drawable, view_);
-    runtime_->input().screenSize = view_.size();
-    script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
+    session_->setView(view_.size());
     drawable_ = drawable;
     const auto before = Clock::now();
-    // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
-    runtime_->frame(realDelta, [this] {
-        const auto drawStart = Clock::now();
-        renderer_->draw(*runtime_, view_, drawable_, runtime_->time().deltaTime);
-        drawing_ = Clock::now() - drawStart;
-    });
+    for (int step = 1; step <= steps; ++step) {
+        script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
+        if (step < steps) {
+            session_->step();
+            continue;
+        }
+        // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
+        session_->step([this] {
+            const auto drawStart = Clock::now();
+            renderer_->draw(*runtime_, view_, drawable_, runtime_->time().deltaTime);
+            drawing_ = Clock::now() - drawStart;
+        });
+    }
     const double total = std::chrono::duration<double>(Clock::now() - before).count();
     const double draw = std::chrono::duration<double>(drawing_).count();
     bench_.count(total, draw);
@@ -263,6 +307,23 @@ void Game::saveWindowState() {
         spdlog::warn("{}", problem);
 }
 
+void Game::saveRecentInput() {
+    // The recording being replayed is already the file to share.
+    if (session_->isReplaying()) {
+        spdlog::info("A replay keeps no input of its own: share the recording it plays");
+        return;
+    }
+    session_->saveRecent(dataDir_, "saved with F9");
+}
+
+int Game::finishReplay() {
+    const engine::ReplayOutcome& outcome = session_->replayOutcome();
+    (outcome.mismatch ? std::cerr : std::cout)
+        << "vrel: replay of " << options_.replay.string() << ": "
+        << engine::describe(outcome, session_->replayLastFrame()) << '\n';
+    return outcome.mismatch ? 1 : 0;
+}
+
 int Game::run() {
     auto last = Clock::now();
     pacer_.restart(last);
@@ -279,10 +340,17 @@ int Game::run() {
             continue;
         }
         const auto now = Clock::now();
-        // Checks and the benchmark step a fixed 1/60 s, so that every run plays the same game.
-        const float realDelta = isScripted() ? fixedStep : std::chrono::duration<float>(now - last).count();
+        // Checks and the benchmark run one step a frame, as fast as they can; play runs the steps
+        // that the real time since the last frame holds.
+        const int steps = isScripted() ? 1 : steps_.take(std::chrono::duration<double>(now - last).count());
         last = now;
-        frame(realDelta);
+        if (steps == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        frame(steps);
+        if (session_->replayIsOver())
+            return finishReplay();
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
             return finishScreenshot();
         present();
@@ -293,6 +361,13 @@ int Game::run() {
         // Checks run as fast as they can; play keeps to the display's rate.
         if (options_.screenshot.empty())
             std::this_thread::sleep_for(pacer_.afterFrame(Clock::now()));
+    }
+    if (session_->isReplaying()) {
+        // Quit before its end, the replay has not shown that the run repeats.
+        std::cerr << "vrel: replay of " << options_.replay.string() << " stopped at frame "
+                  << runtime_->time().frameCount << " of " << session_->replayLastFrame() << "; "
+                  << session_->replayOutcome().hashesChecked << " state hashes matched until then\n";
+        return 1;
     }
     runtime_->flushPrefsNow();
     saveWindowState();
@@ -324,6 +399,21 @@ int Game::finishBench() {
     return 0;
 }
 
+// Reads the recording to replay and checks it fits this game and content; the exit code otherwise.
+struct ReplayToRun {
+    std::optional<engine::Recording> recording;
+    int exitCode = 0;
+};
+
+ReplayToRun replayFor(const Options& options, const fs::path& contentDir) {
+    if (options.replay.empty())
+        return {};
+    content::LoadedReplay loaded = content::loadReplay(options.replay, contentDir);
+    if (!loaded.recording)
+        std::cerr << "vrel: " << loaded.message << '\n';
+    return {std::move(loaded.recording), loaded.exitCode};
+}
+
 } // namespace
 
 int runGame(int argc, char** argv) {
@@ -347,6 +437,14 @@ int runGame(int argc, char** argv) {
                      "game cannot start. Reinstall the game or point --content at its content folder\n";
         return 1;
     }
+    ReplayToRun replay = replayFor(options, contentDir);
+    if (replay.exitCode != 0)
+        return replay.exitCode;
+    // A replay starts from its own preferences, in a folder of its own: the player's saves stay as
+    // they are.
+    std::optional<content::ScratchFolder> replayDir;
+    if (replay.recording)
+        replayDir.emplace();
     std::error_code ec;
     // A benchmark run keeps off the player's progress and settings unless told where to play.
     fs::path benchDir;
@@ -355,7 +453,9 @@ int runGame(int argc, char** argv) {
         if (mkdtemp(pattern.data()))
             benchDir = pattern;
     }
-    const fs::path dataDir = engine::Prefs::dataDirectory(benchDir.empty() ? options.dataDir : benchDir);
+    const fs::path dataDir =
+        replayDir ? replayDir->path()
+                  : engine::Prefs::dataDirectory(benchDir.empty() ? options.dataDir : benchDir);
 
     // Mesa's software rasteriser otherwise starts a thread per core, and handing a frame of this
     // size between them costs more CPU than it saves. Even one helper thread buys nothing: the
@@ -383,7 +483,7 @@ int runGame(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     int code = 0;
     try {
-        Game game(options, contentDir, dataDir, startedAt);
+        Game game(options, contentDir, dataDir, startedAt, std::move(replay.recording));
         code = game.run();
     } catch (const std::invalid_argument& e) {
         std::cerr << "vrel: " << e.what() << "\n";

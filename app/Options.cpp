@@ -29,7 +29,7 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     return size;
 }
 
-std::string checkScriptFile(const std::string& path) {
+std::string checkInputFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return "no such file: " + path;
@@ -38,8 +38,9 @@ std::string checkScriptFile(const std::string& path) {
     return {};
 }
 
-// The picture goes where it is asked to, into a folder that is there: the game makes no folders.
-std::string checkScreenshotFile(const std::string& path) {
+// A picture or a recording goes where it is asked to, into a folder that is there: the game makes
+// no folders.
+std::string checkOutputFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return "a folder, not a file: " + path;
@@ -70,7 +71,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     auto* screenshot =
         cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
             ->type_name("FILE")
-            ->check(checkScreenshotFile);
+            ->check(checkOutputFile);
     auto* bench =
         cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
     bench->excludes(screenshot);
@@ -83,7 +84,22 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
            "Input script: pointer events and keys by frame, one a line (FRAME press|move|release X Y, "
            "X and Y from 0 to 1, or FRAME key NAME), for checks")
         ->type_name("FILE")
-        ->check(checkScriptFile);
+        ->check(checkInputFile);
+    auto* replay = cli.add_option("--replay", options.replay,
+                                  "Re-run a recording, report the first frame whose state differs, exit "
+                                  "(0 all match, 1 a difference)")
+                       ->type_name("FILE")
+                       ->check(checkInputFile)
+                       ->excludes(bench)
+                       ->excludes("--script")
+                       ->excludes("--seed")
+                       ->excludes("--data-dir");
+    cli.add_option("--record", options.record,
+                   "Write the run to FILE as JSON lines: a header, every pointer event with its logic frame, "
+                   "a state hash every 60 frames")
+        ->type_name("FILE")
+        ->check(checkOutputFile)
+        ->excludes(replay);
     std::string logLevel;
     auto* logLevelOption = cli.add_option("--log-level", logLevel,
                                           std::string("How much to log: ") + engine::logLevelNames +

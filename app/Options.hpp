@@ -24,6 +24,8 @@ struct Options {
     int frames = 0;                   // frames to run before the screenshot or for the benchmark
     std::filesystem::path script;     // pointer events by frame (for checks under a virtual display)
     bool bench = false;
+    std::filesystem::path record;                             // write the run's input and state hashes here
+    std::filesystem::path replay;                             // re-run this recording instead of taking input
     spdlog::level::level_enum logLevel = spdlog::level::info; // --log-level, else $SPDLOG_LEVEL
 };
 

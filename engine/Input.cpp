@@ -48,10 +48,14 @@ std::string_view keyNames() {
 }
 
 void Input::queuePointer(Vec2 screenPosition, bool pressed) {
+    if (tap_)
+        tap_->pointerQueued(screenPosition, pressed);
     queue_.push_back({screenPosition, pressed});
 }
 
 void Input::movePointer(Vec2 screenPosition) {
+    if (tap_)
+        tap_->pointerMoved(screenPosition);
     if (queue_.empty())
         position_ = screenPosition;
     else
@@ -59,7 +63,15 @@ void Input::movePointer(Vec2 screenPosition) {
 }
 
 void Input::queueKey(Key key) {
+    if (tap_)
+        tap_->keyQueued(key);
     keys_.push_back(key);
+}
+
+void Input::noteFocusLost() {
+    if (tap_)
+        tap_->focusLost();
+    focusLostQueued_ = true;
 }
 
 void Input::beginFrame() {

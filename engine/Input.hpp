@@ -17,6 +17,18 @@ std::optional<Key> keyNamed(std::string_view name);
 // Every name keyNamed accepts, comma-separated, for messages.
 std::string_view keyNames();
 
+// Told of every pointer change handed to the input, in the order it arrives (to record a run).
+class InputTap {
+public:
+    virtual void pointerQueued(Vec2 screenPosition, bool pressed) = 0;
+    virtual void pointerMoved(Vec2 screenPosition) = 0;
+    virtual void keyQueued(Key key) = 0;
+    virtual void focusLost() = 0;
+
+protected:
+    ~InputTap() = default;
+};
+
 // The one pointer: the mouse, or the first finger on a touch screen. Screen coordinates are
 // pixels of the game's portrait view with the origin at the bottom left.
 class Input {
@@ -39,7 +51,7 @@ public:
 
     // The window lost the player's attention (another window took the focus, or it was minimised);
     // reads true for the one frame after it was noted.
-    void noteFocusLost() { focusLostQueued_ = true; }
+    void noteFocusLost();
     bool focusWentAway() const { return focusLost_; }
 
     Vec2 screenSize{540, 960};
@@ -49,6 +61,9 @@ public:
     // A hold the game has not seen end (it was paused mid-drag) ends now: this frame reads as the
     // release, and the pointer as up until it is pressed again.
     void endHold();
+
+    // One tap at a time; null removes it.
+    void setTap(InputTap* tap) { tap_ = tap; }
 
 private:
     struct Event {
@@ -64,6 +79,7 @@ private:
     std::optional<Key> key_;
     bool focusLostQueued_ = false;
     bool focusLost_ = false;
+    InputTap* tap_ = nullptr;
 };
 
 } // namespace engine

@@ -18,6 +18,11 @@ void Log::debug(std::string_view line) {
     keep("debug", line);
 }
 
+void Log::info(std::string_view line) {
+    spdlog::info("{}", line);
+    keep("info", line);
+}
+
 void Log::warn(std::string_view line) {
     spdlog::warn("{}", line);
     keep("warn", line);
@@ -26,6 +31,8 @@ void Log::warn(std::string_view line) {
 void Log::error(std::string_view line) {
     spdlog::error("{}", line);
     keep("error", line);
+    if (errorListener_)
+        errorListener_(line);
 }
 
 } // namespace engine

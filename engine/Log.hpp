@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,14 @@ namespace engine {
 class Log {
 public:
     void debug(std::string_view line);
+    void info(std::string_view line);
     void warn(std::string_view line);
     void error(std::string_view line);
+
+    // Hears every error line after it is logged; one listener at a time, empty removes it.
+    void setErrorListener(std::function<void(std::string_view)> listener) {
+        errorListener_ = std::move(listener);
+    }
 
     const std::vector<std::string>& recent() const { return recent_; }
     void clearRecent() { recent_.clear(); }
@@ -22,6 +29,7 @@ public:
 private:
     void keep(std::string_view level, std::string_view line);
     std::vector<std::string> recent_;
+    std::function<void(std::string_view)> errorListener_;
 };
 
 } // namespace engine

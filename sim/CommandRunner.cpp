@@ -75,6 +75,12 @@ CommandRunner::Outcome CommandRunner::run(const Command& command) {
         printLine(jsonLine(prefsJson(game_.runtime().prefs())));
         break;
     case Kind::Key:
+        // F9 is the tester's, as in the window: it saves the recent input and takes no frame.
+        if (command.key == engine::Key::F9) {
+            if (const auto saved = game_.saveRecentInput())
+                err_ << "vrel-sim: saved the recent input in " << saved->string() << '\n';
+            break;
+        }
         game_.runtime().input().queueKey(command.key);
         frames(1);
         break;

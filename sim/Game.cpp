@@ -1,6 +1,7 @@
 #include "sim/Game.hpp"
 
 #include "content/Scenes.hpp"
+#include "content/StateHash.hpp"
 #include "content/TelemetrySwitch.hpp"
 #include "engine/Animation.hpp"
 
@@ -9,7 +10,8 @@
 namespace sim {
 
 Game::Game(const Setup& setup, std::ostream& err)
-    : runtime_(engine::Runtime::Config{setup.contentRoot, setup.prefsFile, setup.seed}) {
+    : runtime_(engine::Runtime::Config{setup.contentRoot, setup.prefsFile, setup.seed}),
+      session_(runtime_, content::stateHash), dataDir_(setup.prefsFile.parent_path()) {
     runtime_.setHaptics(haptics_);
     runtime_.setUrlOpener(urls_);
     runtime_.audio().setRecording(true);
@@ -24,8 +26,17 @@ Game::Game(const Setup& setup, std::ostream& err)
         runtime_.prefs().setInt(key, value);
     // Recorded for the states unless switched off as in the game, by the flag or the preference.
     runtime_.setTelemetry(content::chooseTelemetry(runtime_.prefs(), setup.noTelemetry, telemetry_));
-    runtime_.input().screenSize = {540, 960};
+    session_.begin(setup.seed, VREL_VERSION, setup.contentRoot, setup.view);
     runtime_.loadSceneNow(content::runnerScene);
+}
+
+std::optional<std::filesystem::path> Game::saveRecentInput() {
+    if (dataDir_.empty()) {
+        runtime_.log().warn(
+            "The preferences are kept in memory only, so there is no folder to save the input in");
+        return std::nullopt;
+    }
+    return session_.saveRecent(dataDir_, "saved on request");
 }
 
 } // namespace sim

@@ -32,6 +32,17 @@ std::string checkScript(const std::string& path) {
     return {};
 }
 
+// A recording is written where it is asked to, into a folder that is there.
+std::string checkRecordFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        return "\"" + path + "\" is a folder, not a file to record into";
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored))
+        return "no such folder: " + folder.string();
+    return {};
+}
+
 } // namespace
 
 PrefSetting parsePrefSetting(const std::string& text) {
@@ -100,6 +111,25 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory)
         ->excludes(script);
+    auto* replay =
+        app.add_option(
+               "--replay", options.replay,
+               "Re-run a recording made by vrel --record or vrel-sim --record, report the first frame "
+               "whose state differs, and exit (0 all match, 1 a difference or a recording this "
+               "version or content cannot re-run)")
+            ->type_name("FILE")
+            ->excludes(script)
+            ->excludes("--seed")
+            ->excludes("--pref")
+            ->excludes("--data-dir")
+            ->excludes("--check-levels")
+            ->excludes("--check-content");
+    app.add_option("--record", options.record,
+                   "Write the run to FILE as JSON lines: a header, every pointer event with its frame, and a "
+                   "state hash every 60 frames")
+        ->type_name("FILE")
+        ->check(checkRecordFile)
+        ->excludes(replay);
     std::string logLevel;
     auto* logLevelOption =
         app.add_option("--log-level", logLevel,

@@ -23,6 +23,8 @@ struct Options {
     std::filesystem::path checkLevels;              // set: check this level folder and start nothing
     std::filesystem::path checkContent;             // set: check this content folder and start nothing
     std::vector<std::pair<std::string, int>> prefs; // set before the scene starts, in order
+    std::filesystem::path record;                   // set: write the run's input and hashes here
+    std::filesystem::path replay;                   // set: re-run this recording and start nothing else
     bool noTelemetry = false;                       // the game sends no reports (none in the states)
     spdlog::level::level_enum logLevel = spdlog::level::info; // --log-level, else $SPDLOG_LEVEL
 };

@@ -2,6 +2,7 @@
 
 #include "content/ContentDir.hpp"
 #include "content/LevelFiles.hpp"
+#include "content/Replays.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Resources.hpp"
 #include "sim/Balance.hpp"
@@ -94,6 +95,35 @@ std::optional<ContentRoot> prepareContent(const Options& options, std::ostream& 
     return content;
 }
 
+// Re-runs a recording on fresh preferences in a temp folder and reports how its hashes compare.
+int replayRecording(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::optional<ContentRoot> content = prepareContent(options, err);
+    if (!content)
+        return exitCannotRun;
+    content::LoadedReplay loaded = content::loadReplay(options.replay, content->root);
+    if (!loaded.recording) {
+        err << "vrel-sim: " << loaded.message << '\n';
+        return loaded.exitCode;
+    }
+    const engine::RecordingHeader& header = loaded.recording->header;
+    const content::ScratchFolder folder;
+    Game game({.contentRoot = content->root,
+               .prefsFile = folder.path() / "prefs.json",
+               .seed = header.seed,
+               .prefs = header.prefs,
+               .noTelemetry = options.noTelemetry,
+               .view = header.view},
+              err);
+    engine::PlaySession& session = game.session();
+    session.replay(std::move(*loaded.recording));
+    while (!session.replayIsOver())
+        game.frame();
+    const engine::ReplayOutcome& outcome = session.replayOutcome();
+    (outcome.mismatch ? err : out) << "vrel-sim: replay of " << options.replay.string() << ": "
+                                   << engine::describe(outcome, session.replayLastFrame()) << '\n';
+    return outcome.mismatch ? exitCannotRun : 0;
+}
+
 } // namespace
 
 int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -108,6 +138,8 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
         return checkContent(options.checkContent, out, err);
     if (!options.checkLevels.empty())
         return checkLevels(options.checkLevels, out, err);
+    if (!options.replay.empty())
+        return replayRecording(options, out, err);
 
     // A script file is read whole first, so a bad line stops it before anything runs.
     const bool interactive = options.script == "-";
@@ -135,6 +167,13 @@ int runSimulator(int argc, const char* const* argv, std::istream& in, std::ostre
                .prefs = options.prefs,
                .noTelemetry = options.noTelemetry},
               err);
+    if (!options.record.empty()) {
+        std::string problem;
+        if (!game.session().recordTo(options.record, problem)) {
+            err << "vrel-sim: " << problem << '\n';
+            return exitCannotRun;
+        }
+    }
     CommandRunner runner(game, interactive ? "stdin" : options.script, out, err);
     return interactive ? playInteractively(runner, in, err) : playScript(runner, script);
 }

@@ -83,6 +83,9 @@ TEST(OptionsTest, BadFlagsExitWithTwoAndSayWhy) {
         {{"--script", "/tmp"}, "--script: a folder, not a file: /tmp"},
         {{"--screenshot", "/no/such/folder/shot.png"}, "--screenshot: no such folder: /no/such/folder"},
         {{"--screenshot", "/tmp"}, "--screenshot: a folder, not a file: /tmp"},
+        {{"--record", "/no/such/folder/run.jsonl"}, "--record: no such folder: /no/such/folder"},
+        {{"--replay", "/no/such/run.jsonl"}, "--replay: no such file: /no/such/run.jsonl"},
+        {{"--replay", "/tmp"}, "--replay: a folder, not a file: /tmp"},
         {{"--log-level", "loud"}, "--log-level: \"loud\" is not a log level; use trace, debug, info"},
         {{"--log-level"}, "--log-level"},
     };
@@ -117,6 +120,32 @@ TEST(OptionsTest, AScreenshotGoesIntoAFolderThatIsThereAndMakesNone) {
     const std::string inMissing = (dir.path() / "new" / "shot.png").string();
     EXPECT_FALSE(parse({"--screenshot", inMissing}).parsed.options);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "new"));
+}
+
+TEST(OptionsTest, ARecordingToReplayAndOneToWriteAreTaken) {
+    testing_support::TempDir dir;
+    const std::string old = (dir.path() / "old.jsonl").string();
+    std::ofstream(old) << "{}\n";
+    const std::string fresh = (dir.path() / "new.jsonl").string();
+    const Parsed replay = parse({"--replay", old});
+    ASSERT_TRUE(replay.parsed.options) << replay.err;
+    EXPECT_EQ(replay.parsed.options->replay, old);
+    const Parsed record = parse({"--record", fresh, "--seed", "3"});
+    ASSERT_TRUE(record.parsed.options) << record.err;
+    EXPECT_EQ(record.parsed.options->record, fresh);
+    // A replay brings its own seed, preferences and input.
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--record", fresh},
+                                                  {"--seed", "3"},
+                                                  {"--bench"},
+                                                  {"--script", old},
+                                                  {"--data-dir", "/tmp"}}) {
+        std::vector<std::string> args{"--replay", old};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Parsed run = parse(args);
+        EXPECT_FALSE(run.parsed.options) << extra[0];
+        EXPECT_EQ(run.parsed.exitCode, badUsageExitCode) << extra[0];
+        EXPECT_NE(run.err.find("excludes"), std::string::npos) << extra[0] << ": " << run.err;
+    }
 }
 
 TEST(OptionsTest, AnInputScriptThatIsThereIsTaken) {

@@ -76,4 +76,32 @@ TEST_F(SimGame, ReportsAreRecordedUnlessTheFlagOrThePreferenceSwitchesThemOff) {
     }
 }
 
+TEST_F(SimGame, SavesTheRecentInputBesideThePreferencesAsTheWindowsHotkeyDoes) {
+    std::ostringstream err;
+    sim::Game game(setup({{"FinishedOnboarding", 1}}), err);
+    game.runtime().input().queuePointer({200, 100}, true);
+    for (int i = 0; i < 90; ++i)
+        game.frame();
+    const auto saved = game.saveRecentInput();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->parent_path(), dir.path());
+    std::ifstream in(*saved);
+    std::string header;
+    std::getline(in, header);
+    const nlohmann::json line = nlohmann::json::parse(header);
+    EXPECT_EQ(line["prefs"]["FinishedOnboarding"], 1);
+    EXPECT_EQ(line["reason"], "saved on request");
+    std::string event;
+    std::getline(in, event);
+    EXPECT_EQ(event, "{\"frame\":1,\"press\":[200,100]}");
+}
+
+TEST_F(SimGame, WithPreferencesInMemoryTheRecentInputHasNowhereToGo) {
+    std::ostringstream err;
+    sim::Game game({VREL_TEST_CONTENT_DIR, {}, 1, {}}, err);
+    EXPECT_FALSE(game.saveRecentInput());
+    ASSERT_FALSE(game.runtime().log().recent().empty());
+    EXPECT_NE(game.runtime().log().recent().back().find("no folder to save the input in"), std::string::npos);
+}
+
 } // namespace

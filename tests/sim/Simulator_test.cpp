@@ -1,12 +1,14 @@
 #include "sim/Simulator.hpp"
 
 #include "tests/support/ContentLayer.hpp"
+#include "tests/support/ScopedVariable.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -172,6 +174,130 @@ TEST_F(Simulator, CheckContentOfAMissingFolderIsABadArgument) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("nowhere"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// A short game recorded by the simulator: two chains on level 1 and the fight they start.
+class Replay : public Simulator {
+protected:
+    fs::path record() {
+        const fs::path script = dir.path() / "play.txt";
+        write(script, "settle\nchain 0 0 1 0 2 0 3 0\nsettle\nchain 1 2 2 2 3 2 3 1 2 1\nwait 4\n");
+        const fs::path file = dir.path() / "run.jsonl";
+        const Outcome run =
+            simulate({"--seed", "3", "--data-dir", dataDir(), "--pref", "FinishedOnboarding=1", "--script",
+                      script.string(), "--record", file.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return file;
+    }
+
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The replay's own preferences go to a temp folder; the player's data folder stays untouched.
+    testing_support::TempDir home;
+    testing_support::ScopedVariable dataHome{"VREL_DATA_DIR", home.path().c_str()};
+};
+
+TEST_F(Replay, ARecordedRunReplaysWithEveryHashMatchingAndTouchesNoSaves) {
+    const fs::path file = record();
+    const std::string text = read(file);
+    EXPECT_NE(text.find("\"prefs\":{\"FinishedOnboarding\":1}"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("\"press\":["), std::string::npos);
+    EXPECT_NE(text.find("{\"frame\":60,\"hash\":\""), std::string::npos);
+    const std::string savedPrefs = read(dir.path() / "data" / "prefs.json");
+
+    const Outcome run = simulate({"--replay", file.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.out, found,
+                                  std::regex("all ([0-9]+) state hashes match, through frame ([0-9]+)")))
+        << run.out;
+    EXPECT_GE(std::stoi(found[1]), 5);
+    EXPECT_TRUE(fs::is_empty(home.path()));
+    EXPECT_EQ(read(dir.path() / "data" / "prefs.json"), savedPrefs);
+}
+
+TEST_F(Replay, AHashThatDiffersIsReportedAtItsFrameAndExitsOne) {
+    const fs::path file = record();
+    std::string text = read(file);
+    const std::string line = "{\"frame\":180,\"hash\":\"";
+    const auto at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    char& digit = text[at + line.size()];
+    digit = digit == '0' ? '1' : '0';
+    write(file, text);
+    const Outcome run = simulate({"--replay", file.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the state first differs at frame 180"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("it last matched at frame 120"), std::string::npos) << run.err;
+}
+
+TEST_F(Replay, InputThatLandsElsewhereShowsAtTheNextHash) {
+    const fs::path file = record();
+    std::string text = read(file);
+    // The first press lands a row higher: another chain, another board from that frame on.
+    const std::regex press("\\{\"frame\":([0-9]+),\"press\":\\[([-0-9.e]+),([-0-9.e]+)\\]\\}");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(text, found, press));
+    const long frame = std::stol(found[1]);
+    const std::string moved = "{\"frame\":" + found[1].str() + ",\"press\":[" + found[2].str() + "," +
+                              std::to_string(std::stof(found[3]) + 120) + "]}";
+    text.replace(found.position(0), found.length(0), moved);
+    write(file, text);
+    const Outcome run = simulate({"--replay", file.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    const long expected = (frame + 59) / 60 * 60;
+    EXPECT_NE(run.err.find("the state first differs at frame " + std::to_string(expected)), std::string::npos)
+        << "press at frame " << frame << ": " << run.err;
+}
+
+TEST_F(Replay, ARecordingThisBuildCannotRerunStopsWithTheReason) {
+    const std::string text = read(record());
+    const auto pressLine = std::count(text.begin(), text.begin() + text.find("\"press\":["), '\n') + 1;
+    const std::string content = text.substr(text.find("\"content\":\""), 28);
+    const std::string otherContent = content.find("0000000000000000") == std::string::npos
+                                         ? "\"content\":\"0000000000000000\""
+                                         : "\"content\":\"1111111111111111\"";
+    const struct {
+        const char* what;
+        std::string from, to;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"another version", "\"version\":\"" VREL_VERSION "\"", "\"version\":\"0.0.0-old\"", 1,
+         "was recorded by version 0.0.0-old of the game"},
+        {"other content", content, otherContent, 1, "was recorded against other content"},
+        {"a damaged event", "\"press\":[", "\"press\":[[", 2,
+         "bad.jsonl:" + std::to_string(pressLine) + ": not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        std::string changed = text;
+        const auto at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        changed.replace(at, c.from.size(), c.to);
+        const fs::path bad = dir.path() / "bad.jsonl";
+        write(bad, changed);
+        const Outcome run = simulate({"--replay", bad.string()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+}
+
+TEST_F(Replay, AReplayTakesNoScriptSeedOrPreferences) {
+    const fs::path file = record();
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--script", "-"},
+                                                  {"--seed", "4"},
+                                                  {"--pref", "LEVEL=2"},
+                                                  {"--data-dir", dataDir()}}) {
+        std::vector<std::string> args{"--replay", file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Outcome run = simulate(args);
+        EXPECT_EQ(run.exitCode, 2) << extra[0];
+        EXPECT_NE(run.err.find("excludes"), std::string::npos) << extra[0] << ": " << run.err;
+    }
 }
 
 } // namespace
