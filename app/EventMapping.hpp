@@ -18,7 +18,7 @@ struct GameAction {
         Back,    // and has it again
         Resized, // the window changed size; it wants drawing again too
         Redraw,
-        Pointer,   // `pointer`, for the PointerMapper
+        Pointer, // `pointer`, for the PointerMapper
     };
     Kind kind = Kind::None;
     engine::Key key = engine::Key::Escape;

@@ -117,7 +117,8 @@ void PlaySession::pointerMoved(Vec2 screenPosition) {
 
 void PlaySession::keyQueued(Key key) {
     flushMove();
-    note({static_cast<std::int32_t>(nextFrame()), RecordedEvent::Kind::Key,
+    note({static_cast<std::int32_t>(nextFrame()),
+          RecordedEvent::Kind::Key,
           {static_cast<float>(static_cast<int>(key)), 0}});
 }
 

@@ -189,7 +189,8 @@ private:
             return true;
         }
         if (const auto key = line.find("key"); key != line.end()) {
-            const std::optional<Key> named = key->is_string() ? keyNamed(key->get<std::string>()) : std::nullopt;
+            const std::optional<Key> named =
+                key->is_string() ? keyNamed(key->get<std::string>()) : std::nullopt;
             if (!named) {
                 fail("\"key\" is not one of " + std::string(keyNames()));
                 return false;
@@ -262,13 +263,14 @@ void RecordingWriter::event(const RecordedEvent& event) {
     char text[96];
     if (event.kind == RecordedEvent::Kind::Key) {
         const std::string_view name = keyName(static_cast<Key>(static_cast<int>(event.value.x)));
-        const int length = std::snprintf(text, sizeof text, "{\"frame\":%" PRId32 ",\"key\":\"%.*s\"}", event.frame,
-                                         static_cast<int>(name.size()), name.data());
+        const int length = std::snprintf(text, sizeof text, "{\"frame\":%" PRId32 ",\"key\":\"%.*s\"}",
+                                         event.frame, static_cast<int>(name.size()), name.data());
         writeLine(out_, text, length);
         return;
     }
     if (event.kind == RecordedEvent::Kind::Away) {
-        const int length = std::snprintf(text, sizeof text, "{\"frame\":%" PRId32 ",\"away\":true}", event.frame);
+        const int length =
+            std::snprintf(text, sizeof text, "{\"frame\":%" PRId32 ",\"away\":true}", event.frame);
         writeLine(out_, text, length);
         return;
     }

@@ -34,7 +34,8 @@ inline constexpr SavedKey finishedOnboarding{"FinishedOnboarding", 0, 0, 1};
 // 0: the analytics and attribution reports are not written (they never leave the machine anyway).
 inline constexpr SavedKey telemetry{"Telemetry", 1, 0, 1};
 
-inline constexpr std::array all{level,     levelID,    attempts,     coins,    soundFx,       vibrations,
-                                alreadyRated, finishedOnboarding, telemetry, fxVolume, musicVolume, reduceFlashing};
+inline constexpr std::array all{level,     levelID,    attempts,     coins,
+                                soundFx,   vibrations, alreadyRated, finishedOnboarding,
+                                telemetry, fxVolume,   musicVolume,  reduceFlashing};
 
 } // namespace savedkeys

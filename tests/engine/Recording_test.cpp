@@ -16,12 +16,13 @@ Recording sample() {
     recording.header.prefs = {{"FinishedOnboarding", 1}, {"LEVEL", 7}, {"coins", -3}};
     recording.header.reason = "routine of \"Grid\" abandoned: missing reference";
     // Positions no decimal prints short: they must come back to the last bit.
-    recording.events = {{12, RecordedEvent::Kind::Press, {270.123456f, 0.1f}},
-                        {13, RecordedEvent::Kind::Move, {1.0f / 3.0f, 959.99994f}},
-                        {60, RecordedEvent::Kind::Release, {3e-7f, 1e7f}},
-                        {61, RecordedEvent::Kind::View, {540, 960}},
-                        {62, RecordedEvent::Kind::Key, {static_cast<float>(static_cast<int>(Key::BackTab)), 0}},
-                        {62, RecordedEvent::Kind::Away, {0, 0}}};
+    recording.events = {
+        {12, RecordedEvent::Kind::Press, {270.123456f, 0.1f}},
+        {13, RecordedEvent::Kind::Move, {1.0f / 3.0f, 959.99994f}},
+        {60, RecordedEvent::Kind::Release, {3e-7f, 1e7f}},
+        {61, RecordedEvent::Kind::View, {540, 960}},
+        {62, RecordedEvent::Kind::Key, {static_cast<float>(static_cast<int>(Key::BackTab)), 0}},
+        {62, RecordedEvent::Kind::Away, {0, 0}}};
     recording.hashes = {{60, 0xfedcba9876543210ULL}, {120, 1}};
     recording.lastFrame = 150;
     return recording;

@@ -714,7 +714,8 @@ int main(int argc, char** argv) {
             return checkPanel(args[1]);
         std::fprintf(stderr,
                      "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED |\n"
-                     "       panel PNG | win-script FILE | check-hint PNG FRAMES SEED | check-win SCRIPT FRAMES SEED\n");
+                     "       panel PNG | win-script FILE | check-hint PNG FRAMES SEED | check-win SCRIPT "
+                     "FRAMES SEED\n");
         if (args.size() == 2 && args[0] == "armed-script")
             return writeArmedScript(args[1]);
         if (args.size() == 5 && args[0] == "armed-check")
