@@ -14,6 +14,14 @@ struct Shape {
     std::vector<glm::vec2> positions;
     std::vector<uint32_t> indices;
     std::vector<glm::vec4> colors;
+    // The same drawing as flat-coloured outlines in paint order, for writing it out as a picture file.
+    struct Path {
+        std::vector<std::vector<glm::vec2>> loops;
+        glm::vec4 color;
+        bool evenOdd = false;
+        bool soft = false; // one loop of a soft band; its alpha is the band's own at that depth
+    };
+    std::vector<Path> paths;
 };
 
 } // namespace app::art

@@ -1,5 +1,6 @@
 #include "app/art/ShapeBuilder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,16 +14,27 @@ void ShapeBuilder::setPlacement(glm::vec2 offset, float scale, float rotation) {
     rotation_ = {std::cos(rotation), std::sin(rotation)};
 }
 
-uint32_t ShapeBuilder::add(glm::vec2 point, glm::vec4 color) {
+glm::vec2 ShapeBuilder::placed(glm::vec2 point) const {
     const glm::vec2 p = point * scale_;
-    shape_.positions.push_back(
-        offset_ + glm::vec2(rotation_.x * p.x - rotation_.y * p.y, rotation_.y * p.x + rotation_.x * p.y));
+    return offset_ + glm::vec2(rotation_.x * p.x - rotation_.y * p.y, rotation_.y * p.x + rotation_.x * p.y);
+}
+
+std::vector<glm::vec2> ShapeBuilder::placed(std::span<const glm::vec2> loop) const {
+    std::vector<glm::vec2> result;
+    for (const glm::vec2& point : loop)
+        result.push_back(placed(point));
+    return result;
+}
+
+uint32_t ShapeBuilder::add(glm::vec2 point, glm::vec4 color) {
+    shape_.positions.push_back(placed(point));
     shape_.colors.push_back(color * tint_);
     return static_cast<uint32_t>(shape_.positions.size() - 1);
 }
 
 void ShapeBuilder::fill(std::span<const glm::vec2> outline, glm::vec4 color) {
     const std::vector<uint32_t> triangles = triangulate(outline);
+    shape_.paths.push_back({{placed(outline)}, color * tint_});
     const auto first = static_cast<uint32_t>(shape_.positions.size());
     for (const glm::vec2& point : outline) {
         add(point, color);
@@ -34,6 +46,22 @@ void ShapeBuilder::fill(std::span<const glm::vec2> outline, glm::vec4 color) {
 
 void ShapeBuilder::band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner,
                         glm::vec4 outerColor, glm::vec4 innerColor) {
+    if (outerColor == innerColor) {
+        shape_.paths.push_back({{placed(outer), placed(inner)}, outerColor * tint_, true});
+    } else {
+        // A soft band as loops from its outside in, each with the alpha the band has at that depth;
+        // layerSoftLoops turns them into nested fills.
+        constexpr int kSteps = 8;
+        for (int step = 0; step < kSteps; ++step) {
+            const float depth = static_cast<float>(step) / kSteps;
+            const float wanted = glm::mix(outerColor.a, innerColor.a, (step + 0.5f) / kSteps);
+            std::vector<glm::vec2> loop;
+            for (size_t i = 0; i < outer.size(); ++i)
+                loop.push_back(glm::mix(outer[i], inner[i], depth));
+            shape_.paths.push_back(
+                {{placed(loop)}, glm::vec4(glm::vec3(innerColor), wanted) * tint_, false, true});
+        }
+    }
     const auto first = static_cast<uint32_t>(shape_.positions.size());
     const auto count = static_cast<uint32_t>(outer.size());
     for (const glm::vec2& point : outer) {
@@ -51,6 +79,35 @@ void ShapeBuilder::band(std::span<const glm::vec2> outer, std::span<const glm::v
             std::swap(quad[1], quad[3]);
         }
         shape_.indices.insert(shape_.indices.end(), {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]});
+    }
+}
+
+Shape ShapeBuilder::build() && {
+    layerSoftLoops();
+    return std::move(shape_);
+}
+
+// Soft loops nest, so they are painted from the outermost in, each over the ones around it with
+// the opacity that brings the sum to the alpha wanted at its depth: no two edges meet side by
+// side, and no seam shows between the steps.
+void ShapeBuilder::layerSoftLoops() {
+    std::vector<size_t> slots;
+    std::vector<Shape::Path> soft;
+    for (size_t i = 0; i < shape_.paths.size(); ++i) {
+        if (shape_.paths[i].soft) {
+            slots.push_back(i);
+            soft.push_back(shape_.paths[i]);
+        }
+    }
+    std::stable_sort(soft.begin(), soft.end(), [](const Shape::Path& a, const Shape::Path& b) {
+        return std::fabs(signedArea2(a.loops[0])) > std::fabs(signedArea2(b.loops[0]));
+    });
+    float below = 0.0f;
+    for (size_t i = 0; i < soft.size(); ++i) {
+        const float wanted = soft[i].color.a;
+        soft[i].color.a = below >= 1.0f ? 0.0f : std::max(0.0f, 1.0f - (1.0f - wanted) / (1.0f - below));
+        below = std::max(below, wanted);
+        shape_.paths[slots[i]] = soft[i];
     }
 }
 

@@ -29,10 +29,13 @@ public:
     // Pieces that read as one outlined body: every rim first, then every face over them.
     void outlined(std::span<const Outline> pieces, float rimWidth, float rimShade, float faceShade);
 
-    Shape build() && { return std::move(shape_); }
+    Shape build() &&;
 
 private:
     uint32_t add(glm::vec2 point, glm::vec4 color);
+    glm::vec2 placed(glm::vec2 point) const;
+    void layerSoftLoops();
+    std::vector<glm::vec2> placed(std::span<const glm::vec2> loop) const;
 
     Shape shape_;
     glm::vec4 tint_{1.0f};
