@@ -91,8 +91,12 @@ void checkArtFiles(const engine::Resources& resources, std::vector<std::string>&
         if (const std::string why = svgFault(text); !why.empty())
             problems.push_back(path + ": icon \"" + name + "\": " + why);
     }
+    std::map<std::string, MeshFileLoad> files;
     for (const auto& [name, entry] : catalogue.meshes) {
-        const MeshLoad load = loadMeshFile(resources.root() / entry.path, entry.mesh);
+        auto file = files.find(entry.path);
+        if (file == files.end())
+            file = files.emplace(entry.path, loadMeshFile(resources.root() / entry.path)).first;
+        const MeshLoad load = file->second.find(entry.mesh);
         if (!load.fault.empty())
             problems.push_back(entry.path + ": mesh \"" + name + "\": " + load.fault);
     }

@@ -145,16 +145,16 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
 
 } // namespace
 
-MeshLoad loadMeshFile(const std::filesystem::path& file, std::string_view name) {
-    MeshLoad result;
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string error, warning;
+MeshFileLoad loadMeshFile(const std::filesystem::path& file) {
+    MeshFileLoad result;
     std::error_code missing;
     if (!std::filesystem::is_regular_file(file, missing)) {
         result.fault = "no such file";
         return result;
     }
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string error, warning;
     const bool binary = file.extension() == ".glb";
     const bool read = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
                              : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
@@ -165,22 +165,32 @@ MeshLoad loadMeshFile(const std::filesystem::path& file, std::string_view name) 
         return result;
     }
     for (const tinygltf::Mesh& mesh : model.meshes) {
-        if (mesh.name != name)
-            continue;
+        MeshLoad load;
         try {
             for (const tinygltf::Primitive& primitive : mesh.primitives)
-                addPrimitive(model, primitive, result.mesh);
+                addPrimitive(model, primitive, load.mesh);
+            if (load.mesh.indices.empty())
+                load.fault = "mesh \"" + mesh.name + "\" has no triangles";
         } catch (const std::exception& e) {
-            result.mesh = {};
-            result.fault = "mesh \"" + std::string(name) + "\": " + e.what();
-            return result;
+            load.fault = "mesh \"" + mesh.name + "\": " + e.what();
         }
-        if (result.mesh.indices.empty())
-            result.fault = "mesh \"" + std::string(name) + "\" has no triangles";
-        return result;
+        if (!load.fault.empty())
+            load.mesh = {};
+        result.meshes.emplace(mesh.name, std::move(load));
     }
-    result.fault = "no mesh named \"" + std::string(name) + "\"";
     return result;
+}
+
+MeshLoad MeshFileLoad::find(std::string_view name) const {
+    if (!fault.empty())
+        return {{}, fault};
+    if (const auto found = meshes.find(name); found != meshes.end())
+        return found->second;
+    return {{}, "no mesh named \"" + std::string(name) + "\""};
+}
+
+MeshLoad loadMeshFile(const std::filesystem::path& file, std::string_view name) {
+    return loadMeshFile(file).find(name);
 }
 
 MeshData placeholderMesh() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,17 @@ struct MeshLoad {
 // scene). Vertex colours (COLOR_0, float or normalised integers) are multiplied by the material's
 // base colour; without them the base colour alone tints the mesh. Normals must be given.
 MeshLoad loadMeshFile(const std::filesystem::path& file, std::string_view name);
+
+// Every mesh of a glTF file by name, read in one pass; `fault` says why a file that cannot be read
+// gave none.
+struct MeshFileLoad {
+    std::map<std::string, MeshLoad, std::less<>> meshes;
+    std::string fault;
+
+    // The mesh called `name`, or a load whose fault says why there is none.
+    MeshLoad find(std::string_view name) const;
+};
+MeshFileLoad loadMeshFile(const std::filesystem::path& file);
 
 // Stands in for a mesh whose file is missing or broken: a unit cube in a loud magenta, so the
 // fault shows in the scene without stopping the game.

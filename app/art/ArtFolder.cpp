@@ -44,7 +44,10 @@ content::MeshData ArtFolder::loadMesh(std::string_view name) {
         return content::placeholderMesh();
     }
     const std::filesystem::path file = root_ / entry->second.path;
-    content::MeshLoad load = content::loadMeshFile(file, entry->second.mesh);
+    auto read = meshFiles_.find(file);
+    if (read == meshFiles_.end())
+        read = meshFiles_.emplace(file, content::loadMeshFile(file)).first;
+    content::MeshLoad load = read->second.find(entry->second.mesh);
     if (!load.fault.empty()) {
         spdlog::warn("Art: mesh '{}': {}: {}; showing a placeholder", name, file.string(), load.fault);
         return content::placeholderMesh();

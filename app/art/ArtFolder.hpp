@@ -5,6 +5,7 @@
 #include "content/MeshFile.hpp"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,8 @@ private:
 
     std::filesystem::path root_;
     std::optional<content::ArtCatalogue> catalogue_;
+    // Each glTF file is read once however many meshes it holds.
+    std::map<std::filesystem::path, content::MeshFileLoad> meshFiles_;
 };
 
 } // namespace app::art
