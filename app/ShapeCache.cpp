@@ -1,7 +1,5 @@
 #include "app/ShapeCache.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <array>
 #include <cmath>
 
