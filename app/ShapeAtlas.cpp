@@ -50,12 +50,12 @@ const ShapeAtlas::Entry* ShapeAtlas::lookup(const Key& key) {
     return &found->second;
 }
 
-const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& key) {
+const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& key, bool atRest) {
     if (rendersThisFrame_ >= rendersPerFrame)
         return nullptr;
     ++rendersThisFrame_;
     batch.flush();
-    const Entry entry = render(key);
+    const Entry entry = render(key, atRest);
     batch.reapply();
     if (entry.page < 0)
         return nullptr;
@@ -90,7 +90,7 @@ ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape,
         if (const Entry* e = lookup(exactKey))
             return {e->picture, true};
         if (settled(exactKey))
-            if (const Entry* e = renderEntry(batch, exactKey))
+            if (const Entry* e = renderEntry(batch, exactKey, true))
                 return {e->picture, true};
     }
     const glm::ivec2 rounded = quantise(pixels);
@@ -101,7 +101,7 @@ ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape,
     if (!e)
         e = nearPicture(shape, exact);
     if (!e)
-        e = renderEntry(batch, roundedKey);
+        e = renderEntry(batch, roundedKey, false);
     if (!e)
         return {{0, {}, {}, {}}, false};
     return {e->picture, glm::ivec2(e->picture.size) == exact};
@@ -162,7 +162,7 @@ ShapeAtlas::Place ShapeAtlas::placeFor(glm::ivec2 size) {
     return {-1, {}};
 }
 
-ShapeAtlas::Entry ShapeAtlas::render(const Key& key) {
+ShapeAtlas::Entry ShapeAtlas::render(const Key& key, bool atRest) {
     const glm::ivec2 size{key.width, key.height};
     const glm::ivec2 padded = size + 2 * padding;
     const Place place = placeFor(padded);
@@ -195,7 +195,14 @@ ShapeAtlas::Entry ShapeAtlas::render(const Key& key) {
     const glm::ivec2 inner = place.corner + padding;
     const float side = static_cast<float>(pageSide);
     Picture picture{page.texture, glm::vec2(inner) / side, glm::vec2(inner + size) / side, size, {}};
-    picture.coverage = measureCoverage(pixels_, size);
+    // A picture on the move is drawn filtered, so texels at the rim of its opaque part blend with
+    // their neighbours: it hides nothing under it, and counts as shown over its whole square.
+    if (atRest) {
+        picture.coverage = measureCoverage(pixels_, size);
+    } else {
+        picture.coverage.usedMin = {0, 0};
+        picture.coverage.usedMax = {1, 1};
+    }
     return {place.page, picture};
 }
 

@@ -100,10 +100,10 @@ private:
     };
 
     const Entry* lookup(const Key& key);
-    const Entry* renderEntry(SpriteBatch& batch, const Key& key);
+    const Entry* renderEntry(SpriteBatch& batch, const Key& key, bool atRest);
     const Entry* nearPicture(const art::Shape& shape, glm::ivec2 wanted);
     bool settled(const Key& key);
-    Entry render(const Key& key);
+    Entry render(const Key& key, bool atRest);
     Place placeFor(glm::ivec2 size);
 
     std::vector<Page> pages_;
