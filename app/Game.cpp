@@ -144,8 +144,8 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
     const FontFaces fonts = findFontFaces();
-    renderer_ =
-        std::make_unique<Renderer>(RendererSetup{window_.dialect(), fonts.regular, fonts.bold, seed_});
+    renderer_ = std::make_unique<Renderer>(
+        RendererSetup{window_.dialect(), fonts.regular, fonts.bold, seed_, contentDir_});
     runtime_ = std::make_unique<engine::Runtime>(
         engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
     // A second copy stays playable; the first copy's progress is the one that counts.

@@ -1,10 +1,6 @@
 #include "app/MeshBank.hpp"
 
 #include "app/Shaders.hpp"
-#include "app/art/MeshLibrary.hpp"
-
-#include <spdlog/spdlog.h>
-
 #include <cstddef>
 
 namespace app {
@@ -12,28 +8,29 @@ namespace app {
 namespace {
 
 // Uploads the mesh into `level` (its VAO also enables the per-instance attributes).
-void upload(const art::Mesh& source, GpuMesh& level) {
+void upload(const content::MeshData& source, GpuMesh& level) {
     level.indexCount = static_cast<GLsizei>(source.indices.size());
     glGenVertexArrays(1, &level.vao);
     glGenBuffers(1, &level.vertexBuffer);
     glGenBuffers(1, &level.indexBuffer);
     glBindVertexArray(level.vao);
     glBindBuffer(GL_ARRAY_BUFFER, level.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(art::Vertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(source.vertices.size() * sizeof(content::MeshVertex)),
                  source.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
                  source.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(shaders::meshPosition);
-    glVertexAttribPointer(shaders::meshPosition, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
-                          reinterpret_cast<const void*>(offsetof(art::Vertex, position)));
+    glVertexAttribPointer(shaders::meshPosition, 3, GL_FLOAT, GL_FALSE, sizeof(content::MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(content::MeshVertex, position)));
     glEnableVertexAttribArray(shaders::meshNormal);
-    glVertexAttribPointer(shaders::meshNormal, 3, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
-                          reinterpret_cast<const void*>(offsetof(art::Vertex, normal)));
+    glVertexAttribPointer(shaders::meshNormal, 3, GL_FLOAT, GL_FALSE, sizeof(content::MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(content::MeshVertex, normal)));
     glEnableVertexAttribArray(shaders::meshColor);
-    glVertexAttribPointer(shaders::meshColor, 4, GL_FLOAT, GL_FALSE, sizeof(art::Vertex),
-                          reinterpret_cast<const void*>(offsetof(art::Vertex, color)));
+    glVertexAttribPointer(shaders::meshColor, 4, GL_FLOAT, GL_FALSE, sizeof(content::MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(content::MeshVertex, color)));
     for (unsigned i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(shaders::meshModel + i);
         glVertexAttribDivisor(shaders::meshModel + i, 1);
@@ -49,8 +46,6 @@ void upload(const art::Mesh& source, GpuMesh& level) {
 
 MeshBank::~MeshBank() {
     for (auto& [name, mesh] : meshes_) {
-        if (!mesh)
-            continue;
         glDeleteBuffers(1, &mesh->indexBuffer);
         glDeleteBuffers(1, &mesh->vertexBuffer);
         glDeleteVertexArrays(1, &mesh->vao);
@@ -60,21 +55,17 @@ MeshBank::~MeshBank() {
 const GpuMesh* MeshBank::find(std::string_view name) {
     if (auto found = meshes_.find(name); found != meshes_.end())
         return found->second.get();
-    const art::Mesh* source = art::findMesh(name);
-    if (!source || source->indices.empty()) {
-        spdlog::warn("No mesh named '{}' in the art library; objects that use it are not drawn", name);
-        return meshes_.emplace(std::string(name), nullptr).first->second.get();
-    }
+    const content::MeshData source = art_.loadMesh(name);
     auto mesh = std::make_unique<GpuMesh>();
     glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const art::Vertex& v : source->vertices) {
+    for (const content::MeshVertex& v : source.vertices) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
     mesh->center = (lo + hi) * 0.5f;
-    for (const art::Vertex& v : source->vertices)
+    for (const content::MeshVertex& v : source.vertices)
         mesh->radius = std::max(mesh->radius, glm::length(v.position - mesh->center));
-    upload(*source, *mesh);
+    upload(source, *mesh);
     return meshes_.emplace(std::string(name), std::move(mesh)).first->second.get();
 }
 

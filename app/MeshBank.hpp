@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "app/art/ArtFolder.hpp"
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,7 +13,7 @@
 
 namespace app {
 
-// A mesh of the art library uploaded to the GPU, with a bounding sphere for culling.
+// A mesh of the content's art uploaded to the GPU, with a bounding sphere for culling.
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
@@ -20,17 +23,18 @@ struct GpuMesh {
     float radius = 0;
 };
 
-// Uploads meshes by name the first time they are drawn and keeps them for the whole run. Each VAO
+// Reads meshes by name from their glTF files and uploads them the first time they are drawn, and
+// keeps them for the whole run; a missing or broken one is reported once and drawn as a
+// placeholder. Each VAO
 // also carries the per-instance attributes, read from the shared instance buffer at the offset
 // the mesh pass gives before each draw.
 class MeshBank {
 public:
-    MeshBank() = default;
+    explicit MeshBank(std::filesystem::path contentRoot) : art_(std::move(contentRoot)) {}
     ~MeshBank();
     MeshBank(const MeshBank&) = delete;
     MeshBank& operator=(const MeshBank&) = delete;
 
-    // Null for a name the art library lacks (reported once).
     const GpuMesh* find(std::string_view name);
     // Points the bound VAO's instance attributes at `offset` bytes into `instanceBuffer`.
     static void bindInstances(GLuint instanceBuffer, std::size_t offset);
@@ -40,6 +44,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    art::ArtFolder art_;
     std::unordered_map<std::string, std::unique_ptr<GpuMesh>, Hash, std::equal_to<>> meshes_;
 };
 

@@ -1,7 +1,6 @@
 #include "app/MeshPass.hpp"
 
 #include "app/Shaders.hpp"
-#include "app/art/MeshLibrary.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -53,9 +52,10 @@ const glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 0.85f, -0.45f));
 
 } // namespace
 
-MeshPass::MeshPass(GlslDialect dialect)
+MeshPass::MeshPass(GlslDialect dialect, std::filesystem::path contentRoot)
     : meshProgram_("mesh", dialect, shaders::meshVertex, shaders::vertexColorFragment),
-      skyProgram_("sky", dialect, shaders::skyVertex, shaders::vertexColorFragment) {
+      skyProgram_("sky", dialect, shaders::skyVertex, shaders::vertexColorFragment),
+      bank_(std::move(contentRoot)) {
     viewProjection_ = meshProgram_.uniform("uViewProjection");
     cameraPosition_ = meshProgram_.uniform("uCameraPosition");
     toLight_ = meshProgram_.uniform("uToLight");
@@ -79,7 +79,7 @@ MeshPass::~MeshPass() {
 bool MeshPass::drawsSky(const SceneWalk& walk, const engine::Camera& camera) {
     for (const auto& item : walk.meshes)
         if (item.component->visible && camera.sees(item.layer) && item.component->sharedMaterial &&
-            item.component->sharedMaterial->shader == "sky" && art::findMesh(item.component->mesh))
+            item.component->sharedMaterial->shader == "sky" && !item.component->mesh.empty())
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include "app/SceneWalk.hpp"
 #include "app/ShaderProgram.hpp"
 
+#include <filesystem>
 #include <vector>
 
 namespace app {
@@ -16,7 +17,7 @@ namespace app {
 // "_Color1" at the horizon to "_Color2" overhead; "unlit" skips lighting.
 class MeshPass {
 public:
-    explicit MeshPass(GlslDialect dialect);
+    MeshPass(GlslDialect dialect, std::filesystem::path contentRoot);
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;

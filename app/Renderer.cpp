@@ -6,8 +6,8 @@ namespace app {
 
 Renderer::Renderer(const RendererSetup& setup)
     : rasterizer_(setup.regularFont, setup.boldFont), textCache_(rasterizer_, textBudgetBytes),
-      text_(textCache_), batch_(setup.dialect), atlas_(setup.dialect), particles_(setup.seed),
-      meshes_(setup.dialect), world_(batch_, shapes_, atlas_, text_, particles_),
+      text_(textCache_), batch_(setup.dialect), shapes_(setup.content), particles_(setup.seed),
+      meshes_(setup.dialect, setup.content), world_(batch_, shapes_, atlas_, text_, particles_),
       interface_(batch_, shapes_, atlas_, text_) {}
 
 namespace {

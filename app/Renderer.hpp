@@ -27,6 +27,7 @@ struct RendererSetup {
     std::filesystem::path regularFont;
     std::filesystem::path boldFont;
     std::uint64_t seed = 1;
+    std::filesystem::path content; // the content folder, whose art/ holds the pictures and meshes
 };
 
 struct FrameCounters {

@@ -1,10 +1,8 @@
 #include "app/ShapeAtlas.hpp"
 
-#include "app/Shaders.hpp"
 #include "app/SpriteBatch.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -17,29 +15,6 @@ namespace {
 
 constexpr int padding = 1; // a clear texel around each picture, so filtering never reaches a neighbour
 
-// The GL state a render into the atlas changes and gives back.
-struct SavedTarget {
-    GLint framebuffer = 0;
-    GLint viewport[4] = {};
-    GLint scissor[4] = {};
-    GLboolean scissorTest = GL_FALSE;
-    SavedTarget() {
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetIntegerv(GL_SCISSOR_BOX, scissor);
-        scissorTest = glIsEnabled(GL_SCISSOR_TEST);
-    }
-    ~SavedTarget() {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-        if (scissorTest)
-            glEnable(GL_SCISSOR_TEST);
-        else
-            glDisable(GL_SCISSOR_TEST);
-    }
-};
-
 } // namespace
 
 glm::ivec2 ShapeAtlas::quantise(glm::vec2 pixels) {
@@ -51,63 +26,9 @@ glm::ivec2 ShapeAtlas::quantise(glm::vec2 pixels) {
     return {side(pixels.x), side(pixels.y)};
 }
 
-ShapeAtlas::ShapeAtlas(GlslDialect dialect)
-    : program_("atlas", dialect, shaders::batchVertex, shaders::vertexColorFragment) {
-    viewProjection_ = program_.uniform("uViewProjection");
-    makeBatchVertexArray(vao_, vertexBuffer_, indexBuffer_);
-
-    // Multisampling gives the pictures smooth edges; it is paid once per picture, not per frame.
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(maxSamples, 4);
-    pages_.reserve(pageCount);
-}
-
 ShapeAtlas::~ShapeAtlas() {
-    for (Page& page : pages_) {
-        glDeleteFramebuffers(1, &page.framebuffer);
+    for (Page& page : pages_)
         glDeleteTextures(1, &page.texture);
-    }
-    releaseMultisampling();
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vao_);
-}
-
-bool ShapeAtlas::holdMultisampling() {
-    if (samples_ <= 1)
-        return false;
-    if (msaaFramebuffer_)
-        return true;
-    const SavedTarget saved;
-    glGenRenderbuffers(1, &msaaColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, largestSide, largestSide);
-    glGenFramebuffers(1, &msaaFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    const bool multisampled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, largestSide, largestSide);
-    glGenFramebuffers(1, &resolveFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-    if (multisampled && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-        return true;
-    releaseMultisampling();
-    samples_ = 0;
-    return false;
-}
-
-void ShapeAtlas::releaseMultisampling() {
-    for (GLuint* framebuffer : {&msaaFramebuffer_, &resolveFramebuffer_})
-        if (*framebuffer)
-            glDeleteFramebuffers(1, framebuffer);
-    for (GLuint* renderbuffer : {&msaaColor_, &resolveColor_})
-        if (*renderbuffer)
-            glDeleteRenderbuffers(1, renderbuffer);
-    msaaFramebuffer_ = msaaColor_ = resolveFramebuffer_ = resolveColor_ = 0;
 }
 
 glm::ivec2 ShapeAtlas::exactSize(glm::vec2 pixels) {
@@ -118,11 +39,7 @@ glm::ivec2 ShapeAtlas::exactSize(glm::vec2 pixels) {
 void ShapeAtlas::beginFrame() {
     ++frame_;
     rendersThisFrame_ = 0;
-    // The multisampled buffers hold megabytes that only new pictures use; most of play makes none.
-    if (msaaFramebuffer_ && frame_ - lastRender_ > multisamplingKeptFrames)
-        releaseMultisampling();
     std::erase_if(wanted_, [this](const Wanted& w) { return w.lastFrame + 1 < frame_; });
-    measurePending();
 }
 
 const ShapeAtlas::Entry* ShapeAtlas::lookup(const Key& key) {
@@ -133,12 +50,12 @@ const ShapeAtlas::Entry* ShapeAtlas::lookup(const Key& key) {
     return &found->second;
 }
 
-const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& key, bool measure) {
+const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& key, bool atRest) {
     if (rendersThisFrame_ >= rendersPerFrame)
         return nullptr;
     ++rendersThisFrame_;
     batch.flush();
-    const Entry entry = render(key, measure);
+    const Entry entry = render(key, atRest);
     batch.reapply();
     if (entry.page < 0)
         return nullptr;
@@ -227,9 +144,6 @@ ShapeAtlas::Place ShapeAtlas::placeFor(glm::ivec2 size) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &page.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, page.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
         if (auto corner = page.packer.insert(size))
             return {static_cast<int>(pages_.size() - 1), *corner};
         return {-1, {}};
@@ -248,108 +162,48 @@ ShapeAtlas::Place ShapeAtlas::placeFor(glm::ivec2 size) {
     return {-1, {}};
 }
 
-ShapeAtlas::Entry ShapeAtlas::render(const Key& key, bool measure) {
+ShapeAtlas::Entry ShapeAtlas::render(const Key& key, bool atRest) {
     const glm::ivec2 size{key.width, key.height};
     const glm::ivec2 padded = size + 2 * padding;
-    const SavedTarget saved;
     const Place place = placeFor(padded);
     if (place.page < 0) {
-        spdlog::warn("Every picture page is in use this frame; drawing a {}x{} shape as triangles", size.x,
+        spdlog::warn("Every picture page is in use this frame; a {}x{} shape waits for the next", size.x,
                      size.y);
         return {-1, {}};
     }
-    const Page& page = pages_[static_cast<std::size_t>(place.page)];
-    const glm::ivec2 inner = place.corner + padding;
-
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, page.framebuffer);
-    glScissor(place.corner.x, place.corner.y, padded.x, padded.y);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    lastRender_ = frame_;
-    if (holdMultisampling()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
-        glViewport(0, 0, size.x, size.y);
-        glScissor(0, 0, size.x, size.y);
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawShape(*key.shape);
-        glDisable(GL_SCISSOR_TEST);
-        // OpenGL ES resolves samples only onto the same rectangle, so through a buffer of the
-        // picture's own size, and from there onto its place in the page.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, page.framebuffer);
-        glBlitFramebuffer(0, 0, size.x, size.y, inner.x, inner.y, inner.x + size.x, inner.y + size.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-        glViewport(inner.x, inner.y, size.x, size.y);
-        glScissor(inner.x, inner.y, size.x, size.y);
-        drawShape(*key.shape);
+    if (!key.shape->rasterise(size, pixels_)) {
+        if (std::find(refused_.begin(), refused_.end(), key.shape) == refused_.end()) {
+            refused_.push_back(key.shape);
+            spdlog::warn("An SVG picture could not be rasterised ({}); showing a placeholder",
+                         IMG_GetError());
+        }
+        art::placeholderShape().rasterise(size, pixels_);
     }
+    padded_.assign(static_cast<std::size_t>(padded.x * padded.y * 4), 0);
+    const std::size_t rowBytes = static_cast<std::size_t>(size.x * 4);
+    for (int row = 0; row < size.y; ++row)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row * size.x * 4), rowBytes,
+                    padded_.begin() +
+                        static_cast<std::ptrdiff_t>(((row + padding) * padded.x + padding) * 4));
+    const Page& page = pages_[static_cast<std::size_t>(place.page)];
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, place.corner.x, place.corner.y, padded.x, padded.y, GL_RGBA,
+                    GL_UNSIGNED_BYTE, padded_.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ++rendered_;
+    const glm::ivec2 inner = place.corner + padding;
     const float side = static_cast<float>(pageSide);
     Picture picture{page.texture, glm::vec2(inner) / side, glm::vec2(inner + size) / side, size, {}};
-    // Until measured, the whole square counts as shown and nothing as hiding what is under it.
-    picture.coverage.usedMin = {0, 0};
-    picture.coverage.usedMax = {1, 1};
-    if (measure)
-        toMeasure_.push_back(key);
-    return {place.page, picture};
-}
-
-void ShapeAtlas::measurePending() {
-    // Reading back waits for the rasteriser; at the start of a frame it has finished the last one
-    // (the swap saw to it), so the read costs no stall. Pictures made for a passing size are
-    // never read: they soon give way to others.
-    int measured = 0;
-    while (!toMeasure_.empty() && measured < measuresPerFrame) {
-        const Key key = toMeasure_.back();
-        toMeasure_.pop_back();
-        auto found = entries_.find(key);
-        if (found == entries_.end())
-            continue;
-        Picture& picture = found->second.picture;
-        const glm::ivec2 size{key.width, key.height};
-        const glm::ivec2 corner{static_cast<int>(std::lround(picture.uvMin.x * pageSide)),
-                                static_cast<int>(std::lround(picture.uvMin.y * pageSide))};
-        readback_.resize(static_cast<std::size_t>(size.x * size.y * 4));
-        GLint previous = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER,
-                          pages_[static_cast<std::size_t>(found->second.page)].framebuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(corner.x, corner.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
-        picture.coverage = measureCoverage(readback_, size);
-        ++measured;
+    // A picture on the move is drawn filtered, so texels at the rim of its opaque part blend with
+    // their neighbours: it hides nothing under it, and counts as shown over its whole square.
+    if (atRest) {
+        picture.coverage = measureCoverage(pixels_, size);
+    } else {
+        picture.coverage.usedMin = {0, 0};
+        picture.coverage.usedMax = {1, 1};
     }
-}
-
-void ShapeAtlas::drawShape(const art::Shape& shape) {
-    scratch_.clear();
-    scratch_.reserve(shape.positions.size());
-    for (std::size_t i = 0; i < shape.positions.size(); ++i)
-        scratch_.push_back({glm::vec3(shape.positions[i], 0), packColor(shape.colors[i]), {0, 0}});
-    glUseProgram(program_.id());
-    const glm::mat4 unitSquare = glm::ortho(-0.5f, 0.5f, -0.5f, 0.5f, -1.0f, 1.0f);
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(unitSquare));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(BatchVertex)),
-                 scratch_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint32_t)), shape.indices.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shape.indices.size()), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    return {place.page, picture};
 }
 
 } // namespace app

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/PictureCoverage.hpp"
-#include "app/ShaderProgram.hpp"
 #include "app/ShelfPacker.hpp"
 #include "app/SpriteBatch.hpp"
 #include "app/art/Shape.hpp"
@@ -15,18 +14,17 @@
 
 namespace app {
 
-// Shapes rendered once, antialiased, into texture pages, at the pixel size they are shown at, so
-// that a detailed icon costs two triangles per frame instead of hundreds: a software rasteriser
-// pays for every triangle it sets up. Pixels are stored with premultiplied alpha and the shape's
-// own colours; the sprite colour multiplies them when drawn. When every page is full, the page
-// used least recently (and not in this frame) is emptied.
+// Shapes rasterised from their SVG pictures into texture pages, at the pixel size they are shown
+// at, so each costs two triangles per frame. Pixels are stored with premultiplied alpha and the
+// shape's own colours; the sprite colour multiplies them when drawn. When every page is full, the
+// page used least recently (and not in this frame) is emptied.
 //
 // A picture shown at rest gets one rendered at exactly its size, which can be drawn texel for
 // pixel without filtering; one that keeps changing size (a tween) is served from a few rounded
 // sizes and filtered, so an animation does not render a new picture every frame.
 class ShapeAtlas {
 public:
-    explicit ShapeAtlas(GlslDialect dialect);
+    ShapeAtlas() = default;
     ~ShapeAtlas();
     ShapeAtlas(const ShapeAtlas&) = delete;
     ShapeAtlas& operator=(const ShapeAtlas&) = delete;
@@ -36,19 +34,19 @@ public:
         glm::vec2 uvMin; // bottom left
         glm::vec2 uvMax; // top right
         glm::vec2 size;  // pixels
-        // Where the picture shows anything (drawing only that part spares the rasteriser the
+        // Where the picture shows anything (drawing only that part spares the GPU rasteriser the
         // clear margin) and where it hides what lies under it.
         PictureCoverage coverage;
     };
 
     struct Lookup {
-        Picture picture; // a null texture: draw the shape as triangles this time
+        Picture picture; // a null texture: the shape has no picture yet this frame
         bool exact;      // rendered at the asked size: may be drawn without filtering
     };
 
     void beginFrame();
     // The shape at (about) `pixels`; `atRest` says the caller could draw an exact picture texel for
-    // pixel. Rendering flushes the batch first and gives it its state back after.
+    // pixel. Uploading a new picture flushes the batch first and gives it its state back after.
     Lookup find(SpriteBatch& batch, const art::Shape& shape, glm::vec2 pixels, bool atRest);
 
     // Sizes rounded up to steps of about 6 %, for pictures whose size is on the move.
@@ -62,17 +60,10 @@ public:
     // How far a picture on the move may be scaled from the size it was rendered at.
     static constexpr float maximumDownscale = 2.0f;
     static constexpr float maximumUpscale = 1.5f;
-    // Pictures read back per frame, to learn where they show and where they hide what lies under.
-    static constexpr int measuresPerFrame = 8;
-    // New pictures rendered per frame at most (beyond that, triangles), so no frame stalls.
+    // New pictures rasterised per frame at most (the rest wait for the next), so no frame stalls.
     static constexpr int rendersPerFrame = 6;
 
-    // The multisampled buffers pictures are drawn through go this many frames after the last
-    // picture, and come back with the next.
-    static constexpr std::uint64_t multisamplingKeptFrames = 120;
-
     std::size_t rendered() const { return rendered_; }
-    bool holdsMultisampling() const { return msaaFramebuffer_ != 0; }
 
 private:
     struct Key {
@@ -93,7 +84,6 @@ private:
     };
     struct Page {
         GLuint texture = 0;
-        GLuint framebuffer = 0;
         ShelfPacker packer{{pageSide, pageSide}};
         std::uint64_t lastUsed = 0;
     };
@@ -110,31 +100,19 @@ private:
     };
 
     const Entry* lookup(const Key& key);
-    const Entry* renderEntry(SpriteBatch& batch, const Key& key, bool measure);
+    const Entry* renderEntry(SpriteBatch& batch, const Key& key, bool atRest);
     const Entry* nearPicture(const art::Shape& shape, glm::ivec2 wanted);
     bool settled(const Key& key);
-    Entry render(const Key& key, bool measure);
-    void measurePending();
+    Entry render(const Key& key, bool atRest);
     Place placeFor(glm::ivec2 size);
-    void drawShape(const art::Shape& shape);
-    // Makes the multisampled buffers if they are gone; false when pictures are drawn without.
-    bool holdMultisampling();
-    void releaseMultisampling();
 
-    ShaderProgram program_;
-    GLint viewProjection_ = -1;
-    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-    GLuint msaaFramebuffer_ = 0, msaaColor_ = 0;
-    GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;
-    int samples_ = 0;
     std::vector<Page> pages_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<Wanted> wanted_;
-    std::vector<Key> toMeasure_;
-    std::vector<BatchVertex> scratch_;
-    std::vector<std::uint8_t> readback_;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> padded_;
+    std::vector<const art::Shape*> refused_; // pictures the rasteriser would not draw, logged once
     std::uint64_t frame_ = 0;
-    std::uint64_t lastRender_ = 0;
     int rendersThisFrame_ = 0;
     std::size_t rendered_ = 0;
 };

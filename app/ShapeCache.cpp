@@ -1,9 +1,5 @@
 #include "app/ShapeCache.hpp"
 
-#include "app/art/IconLibrary.hpp"
-
-#include <spdlog/spdlog.h>
-
 #include <array>
 #include <cmath>
 
@@ -13,11 +9,8 @@ const art::Shape* ShapeCache::find(std::string_view name) {
     if (name.empty())
         return nullptr;
     if (auto found = shapes_.find(name); found != shapes_.end())
-        return found->second;
-    const art::Shape* shape = art::findShape(name);
-    if (!shape)
-        spdlog::warn("No shape named '{}' in the art library; drawing a plain rectangle in its place", name);
-    return shapes_.emplace(std::string(name), shape).first->second;
+        return &found->second;
+    return &shapes_.emplace(std::string(name), art_.loadShape(name)).first->second;
 }
 
 namespace {
@@ -50,16 +43,17 @@ int subtractRect(const UnitRect& area, const UnitRect& hole, std::array<UnitRect
 
 ShapeEmitter::Prepared ShapeEmitter::prepare(SpriteBatch& batch, const ShapeDraw& draw) {
     Prepared prepared{draw};
-    if (!draw.shape || draw.shape->indices.size() / 3 < atlasMinimumTriangles || draw.color.a <= 0.0f)
+    if (!draw.shape || draw.color.a <= 0.0f)
         return prepared;
-    const glm::vec2 pixels = glm::abs(draw.hi - draw.lo) * draw.pixelsPerUnit;
-    const glm::ivec2 rounded = ShapeAtlas::quantise(pixels);
-    if (rounded.x < 2 || rounded.y < 2 || rounded.x > ShapeAtlas::largestSide ||
-        rounded.y > ShapeAtlas::largestSide)
+    const glm::vec2 shown = glm::abs(draw.hi - draw.lo) * draw.pixelsPerUnit;
+    // Under two pixels a picture is not worth its place; over the largest side, one that size is
+    // stretched (filtered) over the rest.
+    if (shown.x < 1.5f || shown.y < 1.5f)
         return prepared;
+    const glm::vec2 pixels = glm::min(shown, glm::vec2(ShapeAtlas::largestSide));
     const ShapeAtlas::Lookup found = atlas_.find(batch, *draw.shape, pixels, draw.pixelAligned);
     prepared.picture = found.picture;
-    prepared.exact = found.exact && draw.pixelAligned;
+    prepared.exact = found.exact && draw.pixelAligned && pixels == shown;
     return prepared;
 }
 
@@ -100,18 +94,11 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const Mask
             return true;
         }
         pictureTriangles(prepared, std::span<const UnitRect>(rects.data(), static_cast<std::size_t>(count)));
-    } else if (simple && draw.shape) {
-        batch.setState(state);
-        const art::Shape& shape = *draw.shape;
-        SpriteBatch::Span span = batch.allocate(shape.positions.size(), shape.indices.size());
-        for (std::size_t i = 0; i < shape.positions.size(); ++i)
-            span.vertices[i] = {
-                place(shape.positions[i] + 0.5f), packColor(shape.colors[i] * draw.color), {0, 0}};
-        for (std::size_t i = 0; i < shape.indices.size(); ++i)
-            span.indices[i] = span.base + shape.indices[i];
+    } else if (draw.shape) {
+        // Too small to see, or waiting for its picture until the next frame.
         return true;
     } else {
-        shapeTriangles(draw);
+        rectangleTriangles(draw);
     }
     applyFill(draw.fill);
     if (!toWorld(draw, mask))
@@ -121,16 +108,10 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const Mask
     return true;
 }
 
-void ShapeEmitter::shapeTriangles(const ShapeDraw& draw) {
+void ShapeEmitter::rectangleTriangles(const ShapeDraw& draw) {
     triangles_.clear();
-    if (!draw.shape) {
-        for (std::uint32_t index : quadIndices)
-            triangles_.push_back({unitCorners[index], draw.color, {0, 0}});
-        return;
-    }
-    const art::Shape& shape = *draw.shape;
-    for (std::uint32_t index : shape.indices)
-        triangles_.push_back({shape.positions[index] + 0.5f, shape.colors[index] * draw.color, {0, 0}});
+    for (std::uint32_t index : quadIndices)
+        triangles_.push_back({unitCorners[index], draw.color, {0, 0}});
 }
 
 void ShapeEmitter::pictureTriangles(const Prepared& prepared, std::span<const UnitRect> rects) {

@@ -3,11 +3,13 @@
 #include "app/FillClip.hpp"
 #include "app/ShapeAtlas.hpp"
 #include "app/SpriteBatch.hpp"
+#include "app/art/ArtFolder.hpp"
 #include "app/art/Shape.hpp"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,10 +18,13 @@
 
 namespace app {
 
-// Shapes of the art library by name, looked up once per name; an unknown name is reported once
-// and drawn as a plain rectangle so that the fault shows.
+// Shapes of the content's art by name, each read from its SVG file the first time it is asked for
+// and kept; a missing or broken one is reported once and shown as a placeholder. The empty name is
+// a plain rectangle.
 class ShapeCache {
 public:
+    explicit ShapeCache(std::filesystem::path contentRoot) : art_(std::move(contentRoot)) {}
+
     const art::Shape* find(std::string_view name);
 
 private:
@@ -27,7 +32,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, const art::Shape*, Hash, std::equal_to<>> shapes_;
+    art::ArtFolder art_;
+    // Elements stay where they are as the map grows, so a found pointer stays valid.
+    std::unordered_map<std::string, art::Shape, Hash, std::equal_to<>> shapes_;
 };
 
 // A rectangular sprite mask, for cutting sprites that lie in its plane on the CPU rather than
@@ -59,13 +66,14 @@ struct UnitRect {
     bool empty() const { return max.x <= min.x || max.y <= min.y; }
 };
 
-// Turns pictures into batched triangles: detailed shapes as one quad textured from the atlas,
-// simple ones (and plain rectangles) as their own few triangles.
+// Turns pictures into batched triangles: shapes as quads textured from the atlas, plain
+// rectangles as their own two triangles.
 class ShapeEmitter {
 public:
     explicit ShapeEmitter(ShapeAtlas& atlas) : atlas_(atlas) {}
 
-    // A picture with its atlas texture looked up (null for one drawn as triangles).
+    // A picture with its atlas texture looked up (null for a plain rectangle, or a shape that has
+    // no picture this frame).
     struct Prepared {
         ShapeDraw draw;
         ShapeAtlas::Picture picture{0, {}, {}, {}};
@@ -82,11 +90,8 @@ public:
         return emit(batch, prepare(batch, draw), mask);
     }
 
-    // Shapes with fewer triangles cost less drawn directly than as a texture.
-    static constexpr std::size_t atlasMinimumTriangles = 32;
-
 private:
-    void shapeTriangles(const ShapeDraw& draw);
+    void rectangleTriangles(const ShapeDraw& draw);
     void pictureTriangles(const Prepared& prepared, std::span<const UnitRect> rects);
     void applyFill(const FillShape& fill);
     bool toWorld(const ShapeDraw& draw, const MaskClip* mask);

@@ -1,6 +1,7 @@
 #include "content/ContentCheck.hpp"
 
 #include "board/LevelFile.hpp"
+#include "content/ArtFiles.hpp"
 #include "content/BoardTuning.hpp"
 #include "content/ClipFiles.hpp"
 #include "content/FeedbackTuning.hpp"
@@ -58,6 +59,7 @@ void checkTuning(const engine::Resources& resources, std::vector<std::string>& p
     loadMusicDucking(resources, problems);
     checkClipFiles(resources, problems);
     Texts::load(resources, Texts::baseLanguage, problems);
+    checkArtFiles(resources, problems);
     // The loaders fill the components the scene holds; a scene of their own takes them here.
     engine::Runtime runtime({resources.root(), {}, 1});
     loadRatePrompt(resources, runtime.create("RateGame").add<RateGame>(), problems);

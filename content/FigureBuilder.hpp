@@ -24,7 +24,7 @@ struct Figure {
 };
 
 // A humanoid 1.8 units tall standing on the owner's origin and facing +Z, as a tree of part
-// meshes from the art library, each part turning about its joint (what the animations move).
+// meshes from art/figure.gltf, each part turning about its joint (what the animations move).
 Figure buildFigure(engine::Runtime& runtime, engine::Object& owner, const FigureLook& look, int layer);
 
 // Gives the figure a loose body for its fall: a kinematic rigid body on each main part, joined to

@@ -91,6 +91,12 @@ if ! grep -qF "Content from $prefix/share/vrel/content (installed beside the pro
     echo "FAIL: the installed game did not say it read the moved install's content"
     exit 1
 fi
+if grep -F '] Art: ' "$work/game.log"; then
+    echo "FAIL: the installed game lacks art files (shown above)"
+    exit 1
+fi
+vrel-sim --check-content "$prefix/share/vrel/content" >"$work/check.out" 2>&1 ||
+    { cat "$work/check.out"; echo "FAIL: the installed content does not pass its check"; exit 1; }
 if [ ! -s "$work/shot.png" ]; then
     echo "FAIL: the installed game wrote no screenshot"
     exit 1

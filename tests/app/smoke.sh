@@ -25,6 +25,10 @@ if [ "${status:-0}" -ne 0 ]; then
     echo "FAIL: the game exited with status $status"
     exit 1
 fi
+if grep -F '] Art: ' "$work/game.log" >/dev/null; then
+    echo "FAIL: the game showed placeholders for art it could not read (logged above)"
+    exit 1
+fi
 if [ ! -s "$work/shot.png" ]; then
     echo "FAIL: the game wrote no screenshot"
     exit 1

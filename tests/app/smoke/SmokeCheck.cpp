@@ -672,6 +672,32 @@ int armedCheck(const fs::path& png, const fs::path& scriptFile, long frames, std
     return failures == 0 ? 0 : 1;
 }
 
+// Two screenshots of one run differ where a pixel moved by more than `tolerance` in any channel
+// (under a tenth of the range: antialiased edges and soft glows may shift by less without a player
+// seeing it); passes while fewer than `limit` of the pixels do.
+int compare(const fs::path& first, const fs::path& second) {
+    constexpr int tolerance = 24;
+    constexpr double limit = 0.01;
+    const Image a = load(first);
+    const Image b = load(second);
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("FAIL: %dx%d against %dx%d\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        bool differs = false;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            differs = differs || std::abs(int(a.rgba[i + channel]) - int(b.rgba[i + channel])) > tolerance;
+        differing += differs ? 1 : 0;
+    }
+    const std::size_t pixels = a.rgba.size() / 4;
+    const double share = static_cast<double>(differing) / static_cast<double>(pixels);
+    std::printf("%s: %zu of %zu pixels differ (%.3f %%, the limit is %.0f %%)\n",
+                share < limit ? "ok" : "FAIL", differing, pixels, share * 100.0, limit * 100.0);
+    return share < limit ? 0 : 1;
+}
+
 } // namespace
 
 // A panel of the interface (the pause menu, the settings popup) lies over the middle of the
@@ -708,21 +734,22 @@ int main(int argc, char** argv) {
             return checkHint(args[1], std::stol(args[2]), std::stoull(args[3]));
         if (args.size() == 4 && args[0] == "check-win")
             return checkWin(args[1], std::stol(args[2]), std::stoull(args[3]));
+        if (args.size() == 3 && args[0] == "compare")
+            return compare(args[1], args[2]);
         if (args.size() == 5 && args[0] == "check")
             return check(args[1], args[2], std::stol(args[3]), std::stoull(args[4]));
         if (args.size() == 2 && args[0] == "panel")
             return checkPanel(args[1]);
-        std::fprintf(stderr,
-                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED |\n"
-                     "       panel PNG | win-script FILE | check-hint PNG FRAMES SEED | check-win SCRIPT "
-                     "FRAMES SEED\n");
         if (args.size() == 2 && args[0] == "armed-script")
             return writeArmedScript(args[1]);
         if (args.size() == 5 && args[0] == "armed-check")
             return armedCheck(args[1], args[2], std::stol(args[3]), std::stoull(args[4]));
-        std::fprintf(stderr,
-                     "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED"
-                     " | armed-script FILE | armed-check PNG SCRIPT FRAMES SEED\n");
+        std::fprintf(
+            stderr,
+            "usage: vrel-smoke-check [--content DIR] script FILE | check PNG SCRIPT FRAMES SEED |\n"
+            "       panel PNG | win-script FILE | check-hint PNG FRAMES SEED |\n"
+            "       check-win SCRIPT FRAMES SEED | armed-script FILE | armed-check PNG SCRIPT FRAMES SEED |\n"
+            "       compare PNG PNG\n");
         return 2;
     } catch (const std::exception& e) {
         std::printf("FAIL: %s\n", e.what());
