@@ -3,6 +3,7 @@
 #include "board/BlockKinds.hpp"
 #include "board/BoardGates.hpp"
 #include "engine/Singleton.hpp"
+#include "engine/TextFormat.hpp"
 #include "game/SavedKeys.hpp"
 
 #include <optional>
@@ -27,8 +28,10 @@ void GridController::awake() {
 
 void GridController::start() {
     CreateGrid();
-    boardgates::setLevelLabel("LEVEL " + std::to_string(runtime().prefs().getInt(
-                                             savedkeys::level.name, savedkeys::level.defaultValue)));
+    std::string label;
+    engine::formatNumber(label, levelLabel,
+                         runtime().prefs().getInt(savedkeys::level.name, savedkeys::level.defaultValue));
+    boardgates::setLevelLabel(label);
     boardgates::refreshCoins();
 }
 

@@ -38,6 +38,8 @@ public:
     std::vector<engine::Ref<Tile>> blocksToMoveDiagonallyDestinations;
     std::vector<engine::Ref<BreakableBlock>> breakableBlocks;
     std::map<std::string, engine::Color, std::less<>> dictColors;
+    // The level label's text, the level's number in place of "{}".
+    std::string levelLabel = "{}";
     engine::Color currentColor = engine::Color::white();
     Block::Type selectedType = Block::Random;
     engine::Ref<engine::Animator> gridAnimator;

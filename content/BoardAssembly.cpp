@@ -3,6 +3,7 @@
 #include "content/Assembly.hpp"
 #include "content/BoardTemplates.hpp"
 #include "content/BoardTuning.hpp"
+#include "content/TextKeys.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Physics2D.hpp"
@@ -104,6 +105,7 @@ void assembleBoard(engine::Runtime& rt, SceneParts& parts) {
     mask.size = {columns, visibleRows};
 
     GridController& grid = boardNode(rt, "GridController", &board).add<GridController>();
+    grid.levelLabel = (*parts.texts)[textkeys::hudLevel];
     grid.gridAnimator = &board.add<engine::Animator>("Board");
     grid.weights = tuning.weights;
     grid.detectionDistance = tuning.detectionDistance;

@@ -36,7 +36,8 @@ constexpr int chargeSteps = 10;
 // The charge bar: a framed track across the strip whose fill slides in from the track's left edge
 // (the track masks what is not yet charged). The badge and the button show the weapon drawn for the
 // charge; while it is in hand the track counts its blows down.
-void buildWeaponBar(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds) {
+void buildWeaponBar(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds,
+                    const Texts& texts) {
     engine::Object& root =
         uiNode(rt, canvas, "WeaponBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, stripHeight}});
     auto& bar = root.add<WeaponProgressBar>();
@@ -104,7 +105,10 @@ void buildWeaponBar(engine::Runtime& rt, engine::Object& canvas, const Interface
     bar.activateButton = button;
     bar.weaponText = name;
     for (const WeaponLook& look : weaponLooks)
-        bar.iconsByWeapon.push_back({std::string(look.name), std::string(look.icon)});
+        bar.iconsByWeapon.push_back(
+            {std::string(look.name), std::string(look.icon), std::string(texts[look.label])});
+    bar.blowLeftText = texts[textkeys::weaponBlowLeft];
+    bar.blowsLeftText = texts[textkeys::weaponBlowsLeft];
     bar.unchosenIcon = unchosenWeaponIcon;
     bar.weaponIcons = {&badgeIcon, &buttonIcon};
 }
@@ -132,22 +136,22 @@ engine::Object& hint(engine::Runtime& rt, engine::Object& tutorial, std::string 
 }
 
 // The second lesson's words for each kind its chain may be made of, at the kinds' values.
-std::array<std::string, BlockKind::kindCount> secondLessonWords() {
+std::array<std::string, BlockKind::kindCount> secondLessonWords(const Texts& texts) {
     std::array<std::string, BlockKind::kindCount> words;
-    words[BlockKind::Fist] = "Link 4 fists for a bonus block!";
-    words[BlockKind::FistDown] = "Link 4 downward fists for a bonus block!";
-    words[BlockKind::Heart] = "Link 4 hearts for a bonus block!";
-    words[BlockKind::Kick] = "Link 4 kicks for a bonus block!";
+    words[BlockKind::Fist] = texts[textkeys::tutorialSecondFists];
+    words[BlockKind::FistDown] = texts[textkeys::tutorialSecondDownwardFists];
+    words[BlockKind::Heart] = texts[textkeys::tutorialSecondHearts];
+    words[BlockKind::Kick] = texts[textkeys::tutorialSecondKicks];
     return words;
 }
 
-void buildTutorial(engine::Runtime& rt, engine::Object& canvas) {
+void buildTutorial(engine::Runtime& rt, engine::Object& canvas, const Texts& texts) {
     engine::Object& root = uiNode(rt, canvas, "Tutorial", Place::fill());
     auto& tutorial = root.add<OnboardingManager>();
-    tutorial.P1 = hint(rt, root, "P1", "Press and drag to link 5 blocks!");
-    tutorial.P2 = hint(rt, root, "P2", "Link 4 or more for a bonus block!");
+    tutorial.P1 = hint(rt, root, "P1", std::string(texts[textkeys::tutorialFirst]));
+    tutorial.P2 = hint(rt, root, "P2", std::string(texts[textkeys::tutorialSecond]));
     tutorial.P2Text = tutorial.P2->find("Message/Text")->get<engine::Text>();
-    tutorial.P2TextByKind = secondLessonWords();
+    tutorial.P2TextByKind = secondLessonWords(texts);
     std::vector<std::string> problems;
     TutorialCells cells = loadTutorialCells(rt.resources(), problems);
     tutorial.toGreyOut1 = std::move(cells.toGreyOut1);
@@ -204,8 +208,8 @@ void addWinEffect(engine::Runtime& rt, engine::Object& gridCamera) {
 void buildBoardCanvas(engine::Runtime& rt, SceneParts& parts, const InterfaceSounds& sounds) {
     engine::Object& canvas = uiCanvas(rt, "BoardCanvas", 5);
     parts.boardCanvas = &canvas;
-    buildWeaponBar(rt, canvas, sounds);
-    buildTutorial(rt, canvas);
+    buildWeaponBar(rt, canvas, sounds, *parts.texts);
+    buildTutorial(rt, canvas, *parts.texts);
 }
 
 void assembleFlowOverBoard(engine::Runtime& rt, SceneParts& parts) {

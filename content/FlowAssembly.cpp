@@ -33,7 +33,7 @@ void assembleFlow(engine::Runtime& rt, SceneParts& parts) {
     buildThemes(rt, parts, problems);
 
     HudParts hud = buildHud(rt, parts);
-    ScreenParts screens = buildScreens(rt, hud, sounds);
+    ScreenParts screens = buildScreens(rt, hud, sounds, *parts.texts);
     buildBoardCanvas(rt, parts, sounds);
 
     auto& rate = rt.create("RateGame").add<RateGame>();

@@ -2,6 +2,7 @@
 
 #include "content/Assembly.hpp"
 #include "content/FeedbackTuning.hpp"
+#include "content/Texts.hpp"
 
 #include <vector>
 
@@ -21,7 +22,8 @@ struct ScreenParts {
 HudParts buildHud(engine::Runtime& runtime, SceneParts& parts);
 // Win and lose screens, the settings popup with its switches, the rate prompt; wires the HUD's
 // settings button.
-ScreenParts buildScreens(engine::Runtime& runtime, const HudParts& hud, const InterfaceSounds& sounds);
+ScreenParts buildScreens(engine::Runtime& runtime, const HudParts& hud, const InterfaceSounds& sounds,
+                         const Texts& texts);
 // The kept canvas over the board: the weapon charge bar and the tutorial's hints (sets parts.boardCanvas).
 void buildBoardCanvas(engine::Runtime& runtime, SceneParts& parts, const InterfaceSounds& sounds);
 

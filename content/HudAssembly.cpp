@@ -1,7 +1,9 @@
 #include "content/FlowParts.hpp"
 #include "content/InterfaceStyle.hpp"
+#include "content/TextKeys.hpp"
 #include "content/UiBuilder.hpp"
 #include "engine/Animator.hpp"
+#include "engine/TextFormat.hpp"
 #include "flow/RowLayout.hpp"
 #include "flow/VrelRunnerInterface.hpp"
 #include "runner/VrelFlyOff.hpp"
@@ -77,6 +79,7 @@ engine::Object& damageNumber(engine::Runtime& rt, engine::Object& hud, engine::O
 } // namespace
 
 HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
+    const Texts& texts = *parts.texts;
     engine::Object& canvas = uiCanvas(rt, "HudCanvas", 0);
     parts.hudCanvas = &canvas;
     engine::Object& top = uiNode(rt, canvas, "TopHalf", Place::fill({0, 0.5f}, {1, 1}));
@@ -111,7 +114,7 @@ HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
 
     HealthPanel player = healthPanel(rt, top, "PlayerPanel",
                                      Place::at({0, 0}, {style::margin, style::margin}, {460, panelHeight}),
-                                     "YOU", style::health);
+                                     std::string(texts[textkeys::hudPlayer]), style::health);
     hud.playerUI = player.root;
     hud.playerUIAnimator = player.root->add<engine::Animator>("flow.PlayerPanel");
     hud.playerNameText = player.name;
@@ -122,8 +125,8 @@ HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
 
     HealthPanel enemy = healthPanel(
         rt, top, "EnemyPanel",
-        Place::at({1, 1}, {-style::margin, -style::topMargin - chipHeight - 24}, {460, panelHeight}), "ENEMY",
-        style::enemyHealth);
+        Place::at({1, 1}, {-style::margin, -style::topMargin - chipHeight - 24}, {460, panelHeight}),
+        std::string(texts[textkeys::hudEnemy]), style::enemyHealth);
     hud.enemyUI = enemy.root;
     hud.enemyUIAnimator = enemy.root->add<engine::Animator>("flow.EnemyPanel");
     hud.enemyNameText = enemy.name;
@@ -134,8 +137,10 @@ HudParts buildHud(engine::Runtime& rt, SceneParts& parts) {
     engine::Object& power =
         uiNode(rt, top, "Power", Place::at({1, 0}, {-style::margin, style::margin}, {340, 88}));
     addImage(power, "ui.panel", style::panel);
-    hud.powerText =
-        addText(uiNode(rt, power, "Text", Place::fill()), "POWER: 0", style::labelSize, style::gold);
+    hud.powerLabel = texts[textkeys::hudPower];
+    hud.weaponLabel = texts[textkeys::hudWeapon];
+    hud.powerText = addText(uiNode(rt, power, "Text", Place::fill()), "", style::labelSize, style::gold);
+    engine::formatNumber(hud.powerText->text, hud.powerLabel, 0);
 
     // Nothing in the game writes the weapon label, so it starts empty and shows nothing.
     engine::Object& weapon =

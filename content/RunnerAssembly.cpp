@@ -2,6 +2,7 @@
 #include "content/LevelFiles.hpp"
 #include "content/RunnerData.hpp"
 #include "content/RunnerTemplates.hpp"
+#include "content/TextKeys.hpp"
 #include "content/TrackBuilder.hpp"
 #include "engine/Physics3D.hpp"
 #include "engine/Ui.hpp"
@@ -46,6 +47,7 @@ void assembleRunner(engine::Runtime& rt, SceneParts& parts) {
     engine::Object& trackRoot = rt.create("LevelGenerator");
     auto& generator = trackRoot.add<Vrelmont::VrelLevelGenerator>();
     generator.character = fighter.fighter->get<Vrelmont::VrelCharacter>();
+    generator.character->playerName = (*parts.texts)[textkeys::hudPlayer];
     for (int id : levelFileIds(rt.resources()))
         generator.allSections.emplace(id, sectionTemplate(id, enemies, looks));
     generator.checkSection = [resources = rt.resources(), enemies](int levelID) {

@@ -1,5 +1,6 @@
 #include "content/FlowParts.hpp"
 #include "content/InterfaceStyle.hpp"
+#include "content/TextKeys.hpp"
 #include "content/UiBuilder.hpp"
 #include "engine/Animator.hpp"
 #include "engine/PausesGame.hpp"
@@ -63,15 +64,15 @@ engine::Object& lowerHalfScreen(engine::Runtime& rt, engine::Object& canvas, std
 }
 
 void buildWinScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& ui,
-                    const InterfaceSounds& sounds) {
+                    const InterfaceSounds& sounds, const Texts& texts) {
     // A light backdrop, so the win effect under the board camera shows through.
     engine::Object& screen = lowerHalfScreen(rt, canvas, "WinScreen", "flow.WinScreen", 0.3f);
     ui.winScreen = screen;
     ui.winScreenAnimator = screen.get<engine::Animator>();
     engine::Object& panel = uiNode(rt, screen, "Panel", Place::at({0.5f, 0.5f}, {0, 20}, {880, 640}));
     addImage(panel, "ui.panel", style::panelSolid);
-    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 130})), "LEVEL COMPLETE!", 84,
-            style::gold);
+    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 130})),
+            std::string(texts[textkeys::winTitle]), 84, style::gold);
     engine::Object& stars = uiNode(rt, panel, "Stars", Place::at({0.5f, 0.5f}, {0, 40}, {640, 220}));
     const float sizes[3] = {150, 196, 150};
     const float xs[3] = {-200, 0, 200};
@@ -81,8 +82,8 @@ void buildWinScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& 
                         Place::at({0.5f, 0.5f}, {xs[i], ys[i]}, {sizes[i], sizes[i]})),
                  "ui.star", style::gold);
     engine::Object& next =
-        pillButton(rt, panel, "Continue", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 64}, {480, 132}}, "CONTINUE",
-                   style::go, sounds.buttonClick, [] {
+        pillButton(rt, panel, "Continue", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 64}, {480, 132}},
+                   std::string(texts[textkeys::winContinue]), style::go, sounds.buttonClick, [] {
                        if (LevelController* level = LevelController::_instance.get())
                            level->ContinueToNextLevel();
                    });
@@ -90,19 +91,19 @@ void buildWinScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& 
 }
 
 void buildLoseScreen(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& ui,
-                     const InterfaceSounds& sounds) {
+                     const InterfaceSounds& sounds, const Texts& texts) {
     engine::Object& screen = lowerHalfScreen(rt, canvas, "LoseScreen", "flow.LoseScreen", style::backdrop.a);
     ui.loseScreen = screen;
     ui.loseScreenAnimator = screen.get<engine::Animator>();
     engine::Object& panel = uiNode(rt, screen, "Panel", Place::at({0.5f, 0.5f}, {0, 20}, {880, 640}));
     addImage(panel, "ui.panel", style::panelSolid);
-    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 130})), "DEFEATED",
-            style::titleSize, style::retry);
+    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 130})),
+            std::string(texts[textkeys::loseTitle]), style::titleSize, style::retry);
     addImage(uiNode(rt, panel, "Skull", Place::at({0.5f, 0.5f}, {0, 40}, {200, 200})), "ui.skull",
              style::softWhite);
     engine::Object& retry =
-        pillButton(rt, panel, "Retry", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 64}, {480, 132}}, "TRY AGAIN",
-                   style::retry, sounds.buttonClick, [] {
+        pillButton(rt, panel, "Retry", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 64}, {480, 132}},
+                   std::string(texts[textkeys::loseRetry]), style::retry, sounds.buttonClick, [] {
                        if (LevelController* level = LevelController::_instance.get())
                            level->RetryLevel();
                    });
@@ -164,7 +165,7 @@ void volumeSlider(engine::Runtime& rt, engine::Object& popup, std::string name, 
 }
 
 void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& ui,
-                   const InterfaceSounds& sounds) {
+                   const InterfaceSounds& sounds, const Texts& texts) {
     engine::Ref<VrelUIManager> manager(ui);
     engine::Object& backdrop = uiNode(rt, canvas, "SettingsBackdrop", Place::fill());
     addImage(backdrop, "", style::backdrop);
@@ -180,21 +181,27 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     popup.add<engine::KeyboardMenu>();
     addImage(popup, "ui.panel", style::panelSolid);
     popup.add<engine::Animator>("flow.Popup");
-    addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})), "SETTINGS",
-            style::headingSize, style::white);
-    settingSwitch(rt, popup, "Sound", 280, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
-    volumeSlider(rt, popup, "EffectsVolume", 140, "EFFECTS", Vrelmont::VrelVolumeSlider::Effects);
-    volumeSlider(rt, popup, "MusicVolume", 0, "MUSIC", Vrelmont::VrelVolumeSlider::Music);
-    settingSwitch(rt, popup, "Vibrations", -140, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
-    settingSwitch(rt, popup, "ReduceFlashing", -280, "REDUCE FLASHING", VrelSettings::ReduceFlashing,
+    addText(uiNode(rt, popup, "Title", Place::at({0.5f, 1}, {0, -56}, {760, 110})),
+            std::string(texts[textkeys::settingsTitle]), style::headingSize, style::white);
+    settingSwitch(rt, popup, "Sound", 280, std::string(texts[textkeys::settingsSound]), VrelSettings::SoundFX,
                   sounds.buttonClick);
-    pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}}, "DONE", style::go,
-               sounds.buttonClick, [manager] { manager->CloseSettingsPopup(); });
+    volumeSlider(rt, popup, "EffectsVolume", 140, std::string(texts[textkeys::settingsEffects]),
+                 Vrelmont::VrelVolumeSlider::Effects);
+    volumeSlider(rt, popup, "MusicVolume", 0, std::string(texts[textkeys::settingsMusic]),
+                 Vrelmont::VrelVolumeSlider::Music);
+    settingSwitch(rt, popup, "Vibrations", -140, std::string(texts[textkeys::settingsVibration]),
+                  VrelSettings::Vibrations, sounds.buttonClick);
+    settingSwitch(rt, popup, "ReduceFlashing", -280, std::string(texts[textkeys::settingsReduceFlashing]),
+                  VrelSettings::ReduceFlashing, sounds.buttonClick);
+    pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}},
+               std::string(texts[textkeys::settingsDone]), style::go, sounds.buttonClick,
+               [manager] { manager->CloseSettingsPopup(); });
     popup.setActive(false);
     ui.settingsPopup = popup;
 }
 
-engine::Object& buildRatePrompt(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds) {
+engine::Object& buildRatePrompt(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds,
+                                const Texts& texts) {
     engine::Object& prompt = uiNode(rt, canvas, "RatePrompt", Place::fill());
     engine::Ref<engine::Object> promptRef(prompt);
     auto hide = [promptRef] { promptRef->setActive(false); };
@@ -203,24 +210,24 @@ engine::Object& buildRatePrompt(engine::Runtime& rt, engine::Object& canvas, con
     backdrop.add<engine::Button>().onClick.push_back(hide);
     engine::Object& panel = uiNode(rt, prompt, "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {880, 800}));
     addImage(panel, "ui.panel", style::panelSolid);
-    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 110})), "ENJOYING VREL?", 76,
-            style::white);
+    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 110})),
+            std::string(texts[textkeys::rateTitle]), 76, style::white);
     engine::Object& stars = uiNode(rt, panel, "Stars", Place::at({0.5f, 0.5f}, {0, 110}, {700, 130}));
     for (int i = 0; i < 5; ++i)
         addImage(uiNode(rt, stars, "Star" + std::to_string(i + 1),
                         Place::at({0.5f, 0.5f}, {-260.0f + 130.0f * i, 0}, {116, 116})),
                  "ui.star", style::gold);
     addText(uiNode(rt, panel, "Message", Place::at({0.5f, 0.5f}, {0, -20}, {800, 80})),
-            "Tell us with a rating!", style::smallSize, style::softWhite);
-    pillButton(rt, panel, "Rate", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 170}, {480, 128}}, "RATE US",
-               style::go, sounds.buttonClick, [] {
+            std::string(texts[textkeys::rateMessage]), style::smallSize, style::softWhite);
+    pillButton(rt, panel, "Rate", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 170}, {480, 128}},
+               std::string(texts[textkeys::rateYes]), style::go, sounds.buttonClick, [] {
                    if (RateGame* rate = RateGame::Instance.get())
                        rate->RateUs();
                });
     const Place laterPlace{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 96}};
     engine::Object& laterRim = focusRim(rt, panel, "Later", laterPlace);
     engine::Object& later = uiNode(rt, panel, "Later", laterPlace);
-    addText(later, "NOT NOW", style::smallSize, style::softWhite);
+    addText(later, std::string(texts[textkeys::rateLater]), style::smallSize, style::softWhite);
     auto& laterButton = later.add<engine::Button>();
     laterButton.focusMark = laterRim;
     laterButton.onClick.push_back([hide, click = sounds.buttonClick] {
@@ -235,7 +242,8 @@ engine::Object& buildRatePrompt(engine::Runtime& rt, engine::Object& canvas, con
 
 // The pause menu over the whole screen. Its object stays active to hear Escape; the menu itself
 // shows while it is open.
-void buildPauseMenu(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds) {
+void buildPauseMenu(engine::Runtime& rt, engine::Object& canvas, const InterfaceSounds& sounds,
+                    const Texts& texts) {
     engine::Object& root = uiNode(rt, canvas, "PauseMenu", Place::fill());
     auto& pause = root.add<VrelPauseMenu>();
     auto& holder = root.add<engine::PausesGame>();
@@ -252,22 +260,24 @@ void buildPauseMenu(engine::Runtime& rt, engine::Object& canvas, const Interface
     backdrop.add<engine::Button>();
     engine::Object& panel = uiNode(rt, menu, "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {820, 1060}));
     addImage(panel, "ui.panel", style::panelSolid);
-    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -80}, {760, 130})), "PAUSED",
-            style::titleSize, style::white);
+    addText(uiNode(rt, panel, "Title", Place::at({0.5f, 1}, {0, -80}, {760, 130})),
+            std::string(texts[textkeys::pauseTitle]), style::titleSize, style::white);
     struct Entry {
         const char* name;
-        const char* label;
+        TextKey label;
         engine::Color color;
         void (VrelPauseMenu::*action)();
     };
-    const Entry entries[] = {{"Resume", "RESUME", style::go, &VrelPauseMenu::Resume},
-                             {"Settings", "SETTINGS", style::switchOff, &VrelPauseMenu::OpenSettings},
-                             {"Restart", "RESTART LEVEL", style::retry, &VrelPauseMenu::RestartLevel},
-                             {"Quit", "QUIT", style::danger, &VrelPauseMenu::Quit}};
+    const Entry entries[] = {
+        {"Resume", textkeys::pauseResume, style::go, &VrelPauseMenu::Resume},
+        {"Settings", textkeys::pauseSettings, style::switchOff, &VrelPauseMenu::OpenSettings},
+        {"Restart", textkeys::pauseRestart, style::retry, &VrelPauseMenu::RestartLevel},
+        {"Quit", textkeys::pauseQuit, style::danger, &VrelPauseMenu::Quit}};
     float y = 250;
     for (const Entry& entry : entries) {
-        pillButton(rt, panel, entry.name, Place::at({0.5f, 0.5f}, {0, y}, {600, 140}), entry.label,
-                   entry.color, sounds.buttonClick, [menuRef, action = entry.action] {
+        pillButton(rt, panel, entry.name, Place::at({0.5f, 0.5f}, {0, y}, {600, 140}),
+                   std::string(texts[entry.label]), entry.color, sounds.buttonClick,
+                   [menuRef, action = entry.action] {
                        if (VrelPauseMenu* m = menuRef.get())
                            (m->*action)();
                    });
@@ -283,14 +293,15 @@ void playInterfaceSound(const engine::AudioClip& clip) {
         sound->PlaySound(clip);
 }
 
-ScreenParts buildScreens(engine::Runtime& rt, const HudParts& hud, const InterfaceSounds& sounds) {
+ScreenParts buildScreens(engine::Runtime& rt, const HudParts& hud, const InterfaceSounds& sounds,
+                         const Texts& texts) {
     engine::Object& canvas = uiCanvas(rt, "ScreensCanvas", 20);
     // The screens, the settings and the pause menu are the interface that goes on over a paused game.
     canvas.setRunsWhilePaused(true);
     auto& ui = canvas.add<VrelUIManager>();
-    buildWinScreen(rt, canvas, ui, sounds);
-    buildLoseScreen(rt, canvas, ui, sounds);
-    buildSettings(rt, canvas, ui, sounds);
+    buildWinScreen(rt, canvas, ui, sounds, texts);
+    buildLoseScreen(rt, canvas, ui, sounds, texts);
+    buildSettings(rt, canvas, ui, sounds, texts);
     ui.settingsButton = hud.settingsButton;
     for (engine::Object* hidden : hud.hideOnLose)
         ui.hideOnLose.emplace_back(hidden);
@@ -304,9 +315,9 @@ ScreenParts buildScreens(engine::Runtime& rt, const HudParts& hud, const Interfa
             // The popup's animator keeps its last pose while hidden, so each opening replays the intro.
             popupAnimator->play("Intro");
         });
-    engine::Object& ratePrompt = buildRatePrompt(rt, canvas, sounds);
+    engine::Object& ratePrompt = buildRatePrompt(rt, canvas, sounds, texts);
     // Last, so it is drawn over every other screen.
-    buildPauseMenu(rt, canvas, sounds);
+    buildPauseMenu(rt, canvas, sounds, texts);
     return {&ratePrompt};
 }
 

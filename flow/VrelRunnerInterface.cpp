@@ -1,6 +1,7 @@
 #include "flow/VrelRunnerInterface.hpp"
 
 #include "engine/Singleton.hpp"
+#include "engine/TextFormat.hpp"
 #include "flow/FlowGates.hpp"
 #include "flow/TrailingFlash.hpp"
 
@@ -99,11 +100,11 @@ void VrelRunnerInterface::SetEnemyHealth(float setValue, float healthMax) {
 }
 
 void VrelRunnerInterface::SetPower(int setValue) {
-    powerText->text = "POWER: " + std::to_string(setValue);
+    engine::formatNumber(powerText->text, powerLabel, setValue);
 }
 
 void VrelRunnerInterface::SetWeapon(int setValue) {
-    weaponText->text = "WEAPON: " + std::to_string(setValue);
+    engine::formatNumber(weaponText->text, weaponLabel, setValue);
 }
 
 void VrelRunnerInterface::HitDamageEffect(int damage, float force) {

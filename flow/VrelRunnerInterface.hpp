@@ -35,6 +35,9 @@ public:
     engine::Ref<engine::Animator> hurtEffect;
     engine::Ref<engine::Text> powerText;
     engine::Ref<engine::Text> weaponText;
+    // The labels' text, the number in place of "{}".
+    std::string powerLabel = "{}";
+    std::string weaponLabel = "{}";
     engine::Ref<engine::Object> hitDamageEffect;
     engine::Ref<engine::Text> coinText;
 

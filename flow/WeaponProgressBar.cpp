@@ -1,6 +1,7 @@
 #include "flow/WeaponProgressBar.hpp"
 
 #include "engine/Singleton.hpp"
+#include "engine/TextFormat.hpp"
 #include "feedback/EventManager.hpp"
 #include "flow/FlowGates.hpp"
 #include "flow/LevelController.hpp"
@@ -96,10 +97,14 @@ void WeaponProgressBar::ResetProgressBar() {
 }
 
 void WeaponProgressBar::NameWeapon(std::string_view name) {
-    weaponText->text = name;
     auto icon = std::find_if(iconsByWeapon.begin(), iconsByWeapon.end(),
                              [name](const WeaponIcon& entry) { return entry.weapon == name; });
-    showIcon(icon == iconsByWeapon.end() ? unchosenIcon : icon->sprite);
+    const bool known = icon != iconsByWeapon.end();
+    if (known && !icon->label.empty())
+        weaponText->text = icon->label;
+    else
+        weaponText->text = name;
+    showIcon(known ? icon->sprite : unchosenIcon);
 }
 
 void WeaponProgressBar::ShowBlowsLeft(int blows) {
@@ -107,7 +112,7 @@ void WeaponProgressBar::ShowBlowsLeft(int blows) {
         return;
     blowsText->object().setActive(blows >= 0);
     if (blows >= 0)
-        blowsText->text = std::to_string(blows) + (blows == 1 ? " BLOW LEFT" : " BLOWS LEFT");
+        engine::formatNumber(blowsText->text, blows == 1 ? blowLeftText : blowsLeftText, blows);
 }
 
 void WeaponProgressBar::showIcon(const std::string& sprite) {

@@ -29,13 +29,17 @@ public:
     struct WeaponIcon {
         std::string weapon;
         std::string sprite;
+        std::string label; // what the button says for it; empty: the weapon's name
     };
     std::vector<WeaponIcon> iconsByWeapon;
     std::string unchosenIcon;
     // The images that show the drawn weapon's icon (the badge, the button).
     std::vector<engine::Ref<engine::Image>> weaponIcons;
-    // The blows left with the weapon in hand; its object is shown only while one is.
+    // The blows left with the weapon in hand; its object is shown only while one is. It reads
+    // `blowLeftText` for one blow and `blowsLeftText` otherwise, the count in place of "{}".
     engine::Ref<engine::Text> blowsText;
+    std::string blowLeftText = "{}";
+    std::string blowsLeftText = "{}";
 
     bool IsFull() const;
     void SetValue(float newTargetValue);

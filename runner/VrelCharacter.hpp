@@ -36,6 +36,8 @@ public:
     int healthMax = 100;
     inline static int health = 0;
     std::vector<Stat> defaultStats;
+    // The name the health panel shows for the fighter.
+    std::string playerName;
     std::map<std::string, int, std::less<>> stats;
     engine::Ref<VrelEnemy> currentEnemy;
     float targetTimescale = 1;

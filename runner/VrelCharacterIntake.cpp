@@ -14,7 +14,6 @@ namespace Vrelmont {
 namespace {
 constexpr std::string_view healthStat = "Health";
 constexpr std::string_view attackStat = "Attack";
-constexpr std::string_view playerName = "YOU";
 constexpr std::string_view skinColor = "_Color";
 constexpr float skinStep = 0.05f;
 constexpr int weaponBlows = 8;

@@ -1,7 +1,10 @@
 #include "content/TextKeys.hpp"
 #include "content/Texts.hpp"
 
+#include "content/Scenes.hpp"
+#include "engine/Ui.hpp"
 #include "tests/support/ContentLayer.hpp"
+#include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +61,24 @@ TEST_F(TextsTest, EveryKeyTheGameShowsIsInTheShippedFile) {
     EXPECT_TRUE(problems.empty()) << problems.front();
     for (const content::TextKey& key : textkeys::all)
         EXPECT_NE(texts[key], key.name) << key.name;
+}
+
+class TranslatedScene : public testing_support::EngineFixture {};
+
+TEST_F(TranslatedScene, TheScreensShowTheLinesOfThePlayersLanguage) {
+    const std::filesystem::path root = dir().path() / "content";
+    testing_support::linkRealContent(root);
+    testing_support::replaceContentFile(root, "text/de.json",
+                                        R"({"win.title": "GESCHAFFT!", "hud.power": "KRAFT: {}"})");
+    rt().resources() = engine::Resources(root);
+    ASSERT_TRUE(content::installGame(rt(), "de").empty());
+    rt().loadSceneNow(content::runnerScene);
+    step();
+    EXPECT_EQ(rt().find("ScreensCanvas")->find("WinScreen/Panel/Title")->get<engine::Text>()->text,
+              "GESCHAFFT!");
+    EXPECT_EQ(rt().find("HudCanvas")->find("TopHalf/Power/Text")->get<engine::Text>()->text, "KRAFT: 0");
+    EXPECT_EQ(rt().find("ScreensCanvas")->find("LoseScreen/Panel/Title")->get<engine::Text>()->text,
+              "DEFEATED");
 }
 
 TEST(LanguageOfLocale, TakesTwoLowerCaseLettersOrNothing) {

@@ -8,6 +8,7 @@
 #include "game/SavedKeys.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SecondHint,
 TEST_F(FlowGatesTest, UnconnectedTheHudHasNoTrackToShowProgressAlong) {
     flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {
         content::SceneParts parts;
+        parts.texts = &testing_support::shippedTexts();
         content::buildHud(r, parts);
         return *parts.hudCanvas;
     });

@@ -8,6 +8,7 @@
 #include "flow/VrelUIManager.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,9 @@ protected:
             r.create("VibrationManager").add<VibrationManager>();
             r.create("VrelSettings").add<VrelSettings>();
             content::SceneParts parts;
+            parts.texts = &testing_support::shippedTexts();
             content::HudParts hud = content::buildHud(r, parts);
-            content::buildScreens(r, hud, {});
+            content::buildScreens(r, hud, {}, *parts.texts);
         });
         rt().loadSceneNow("Runner");
         step();

@@ -6,6 +6,7 @@
 #include "flow/VrelUIManager.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,9 @@ protected:
         content::installGame(rt());
         flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {
             content::SceneParts parts;
+            parts.texts = &testing_support::shippedTexts();
             content::HudParts hud = content::buildHud(r, parts);
-            content::buildScreens(r, hud, {});
+            content::buildScreens(r, hud, {}, *parts.texts);
             return *parts.hudCanvas;
         });
         frames = &rt().create("Game").add<GameFrames>();

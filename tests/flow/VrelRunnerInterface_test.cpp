@@ -8,6 +8,7 @@
 #include "runner/VrelWaypoint.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ protected:
         content::installGame(rt());
         flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {
             content::SceneParts parts;
+            parts.texts = &testing_support::shippedTexts();
             content::buildHud(r, parts);
             return *parts.hudCanvas;
         });

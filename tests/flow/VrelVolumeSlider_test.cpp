@@ -6,6 +6,7 @@
 #include "flow/VrelSwitchToggle.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,9 @@ protected:
         rt().registerScene("Runner", [](engine::Runtime& r) {
             r.create("VrelSettings").add<VrelSettings>();
             content::SceneParts parts;
+            parts.texts = &testing_support::shippedTexts();
             content::HudParts hud = content::buildHud(r, parts);
-            content::buildScreens(r, hud, {});
+            content::buildScreens(r, hud, {}, *parts.texts);
         });
         rt().loadSceneNow("Runner");
         step();

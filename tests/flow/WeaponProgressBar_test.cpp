@@ -5,6 +5,7 @@
 #include "flow/WeaponProgressBar.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,7 @@ protected:
         fighter = &flow_tests::spawnFighter(rt());
         flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {
             content::SceneParts parts;
+            parts.texts = &testing_support::shippedTexts();
             content::buildBoardCanvas(r, parts, {});
             return *parts.boardCanvas;
         });

@@ -3,6 +3,7 @@
 #include "content/FlowParts.hpp"
 #include "engine/Camera.hpp"
 #include "runner/VrelFatalityCamera.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 namespace runner_test {
 namespace {
@@ -102,6 +103,7 @@ TEST_F(CharacterFight, TheWeaponBarCountsTheArmedBlowsDownToZeroAndTheCountGoesW
     VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.health = 1000; });
     build([](engine::Runtime& r) -> engine::Object& {
         content::SceneParts parts;
+        parts.texts = &testing_support::shippedTexts();
         content::buildBoardCanvas(r, parts, {});
         return *parts.boardCanvas;
     });

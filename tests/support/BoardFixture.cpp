@@ -1,4 +1,5 @@
 #include "tests/support/BoardFixture.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include "content/Assembly.hpp"
 #include "content/Scenes.hpp"
@@ -60,6 +61,7 @@ void BoardFixture::useTempContent() {
         ADD_FAILURE() << problem;
     rt().registerScene(boardScene, [](engine::Runtime& runtime) {
         content::SceneParts parts;
+        parts.texts = &testing_support::shippedTexts();
         runtime.create("EventManager").add<EventManager>();
         runtime.create("LevelController").add<LevelController>();
         content::assembleBoard(runtime, parts);
