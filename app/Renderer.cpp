@@ -105,8 +105,23 @@ void Renderer::drawCamera(std::size_t index) {
         glStencilMask(0xFF);
         clearArea(v, clear);
     }
-    glViewport(v.x, v.y, v.width, v.height);
-    const bool drewMeshes = meshes_.draw(walk_, camera);
+    bool drewMeshes = false;
+    // Only a view that lays down its own background can be shaded apart and stretched over the
+    // window, since nothing drawn before it shows through.
+    const bool scaled = renderScale_ < 1 && !camera.camera->orthographic &&
+                        (planned.sky || camera.camera->clearsBackground) && scaled_.begin(v, renderScale_);
+    if (scaled) {
+        const engine::Color& bg = camera.camera->background;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        drewMeshes = meshes_.draw(walk_, camera);
+        scaled_.finish();
+    } else {
+        glViewport(v.x, v.y, v.width, v.height);
+        drewMeshes = meshes_.draw(walk_, camera);
+    }
     world_.draw(walk_, camera, drewMeshes);
 }
 
