@@ -28,6 +28,7 @@ void clearArea(const GameView& area, GLbitfield what) {
 void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize,
                     float deltaTime) {
     batch_.resetCounters();
+    batch_.beginFrame();
     meshes_.resetCounters();
     textCache_.beginFrame();
     atlas_.beginFrame();
