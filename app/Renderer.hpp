@@ -67,6 +67,9 @@ private:
     };
 
     void clearFrame(const GameView& view, glm::ivec2 drawableSize);
+    // Shades the first 3D view that may be scaled into the offscreen picture, when the scale is
+    // below the full one; its camera then only stretches it over the window.
+    void shadeApart();
     void drawCamera(std::size_t index);
 
     TtfRasterizer rasterizer_;
@@ -82,6 +85,8 @@ private:
     InterfacePass interface_;
     ScaledTarget scaled_;
     float renderScale_ = 1;
+    int apart_ = -1; // the camera shaded apart this frame
+    bool drewApart_ = false;
     std::vector<Planned> cameras_;
     int base_ = -1; // the camera whose background the full clear laid down
 };
