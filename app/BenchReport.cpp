@@ -40,7 +40,6 @@ void BenchReport::print(std::FILE* out) const {
                  logic.p50 * 1e3, logic.p99 * 1e3, logic.max * 1e3, logic.mean * 1e3);
     std::fprintf(out, "  drawing per frame     %6.2f ms  (main thread CPU, building and sending the frame)\n",
                  drawSeconds / n * 1e3);
-    std::fprintf(out, "  3D view scale         %6.2f    at the end\n", static_cast<double>(renderScale));
     std::fprintf(out, "  first frame shown     %6.0f ms  after the process started (target 200)\n",
                  firstFrameSeconds * 1e3);
     std::fprintf(out, "  peak memory           %6.1f MiB (target 115)\n", peakMemoryMiB);

@@ -34,7 +34,6 @@ struct BenchReport {
     std::string renderer;
     std::string played; // what was played, e.g. "level 16 by the built-in player, 40 chains"
     FrameCounters lastFrame;
-    float renderScale = 1; // the 3D view's at the end
     std::optional<ReferenceCost> reference;
     std::string referenceProblem; // why there is no reference, when there is none
 

@@ -12,7 +12,6 @@
 #include "app/PointerMapper.hpp"
 #include "app/ProcessStats.hpp"
 #include "app/ReferenceScene.hpp"
-#include "app/RenderScale.hpp"
 #include "app/Renderer.hpp"
 #include "app/Screenshot.hpp"
 #include "app/ScriptedInput.hpp"
@@ -103,7 +102,6 @@ private:
     bool firstFrameShown_ = false;
     bool needsRedraw_ = false;
     BenchMeter bench_;
-    RenderScaleController renderScale_;
     std::optional<BenchReport> benchReport_;
 };
 
@@ -252,11 +250,6 @@ void Game::frame(float realDelta) {
     if (playsItself())
         player_.play(*runtime_);
     drawable_ = drawable;
-    const int quality =
-        runtime_->prefs().getInt(savedkeys::renderQuality.name, savedkeys::renderQuality.defaultValue);
-    // A screenshot shows the same picture on every machine, so it never follows the frame time.
-    const float automatic = options_.screenshot.empty() ? renderScale_.scale() : 1.0f;
-    renderer_->setRenderScale(fixedScaleOf(quality).value_or(automatic));
     const double before = threadCpuSeconds();
     // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
     runtime_->frame(realDelta, [this] {
@@ -315,14 +308,10 @@ int Game::run() {
         // Checks and the benchmark step a fixed 1/60 s, so that every run plays the same game.
         const float realDelta = isScripted() ? fixedStep : std::chrono::duration<float>(now - last).count();
         last = now;
-        // The main thread's CPU, the software rasteriser's included: a machine that draws on a GPU
-        // spends little of it and keeps the full scale.
-        const double cpuBefore = threadCpuSeconds();
         frame(realDelta);
         if (!options_.screenshot.empty() && runtime_->time().frameCount >= options_.frames)
             return finishScreenshot();
         present();
-        renderScale_.afterFrame(threadCpuSeconds() - cpuBefore);
         if (options_.bench)
             bench_.afterFrame(runtime_->time().frameCount);
         if (bench_.hasMeasured(options_.frames))
@@ -351,7 +340,6 @@ int Game::finishBench() {
     report.lastFrame = renderer_->counters();
     report.drawable = window_.drawableSize();
     report.renderer = window_.rendererName();
-    report.renderScale = renderer_->renderScale();
     report.played = "from level " + std::to_string(startLevel_) + ", " +
                     (playsItself() ? "by the built-in player, " + std::to_string(player_.chainsLinked()) +
                                          " chains linked"

@@ -41,7 +41,6 @@ void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 d
         if (cameraView.viewport.width > 0 && cameraView.viewport.height > 0)
             cameras_.push_back({cameraView, MeshPass::drawsSky(walk_, *camera)});
     }
-    shadeApart();
     clearFrame(view, drawableSize);
     for (std::size_t i = 0; i < cameras_.size(); ++i)
         drawCamera(i);
@@ -88,33 +87,6 @@ void Renderer::clearFrame(const GameView& view, glm::ivec2 drawableSize) {
             clearArea(bar, GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer::shadeApart() {
-    apart_ = -1;
-    if (renderScale_ >= 1)
-        return;
-    for (std::size_t i = 0; i < cameras_.size(); ++i) {
-        const Planned& planned = cameras_[i];
-        const CameraView& camera = planned.view;
-        // Only a view that lays down its own background can be shaded apart and stretched over
-        // the window, since nothing drawn before it shows through.
-        if (camera.camera->orthographic || !(planned.sky || camera.camera->clearsBackground))
-            continue;
-        // Before the window's picture is begun: a software rasteriser then finishes this picture
-        // before it starts on the window's, instead of breaking the window's off halfway.
-        if (!scaled_.begin(camera.viewport, renderScale_))
-            return;
-        const engine::Color& bg = camera.camera->background;
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        drewApart_ = meshes_.draw(walk_, camera);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        apart_ = static_cast<int>(i);
-        return;
-    }
-}
-
 void Renderer::drawCamera(std::size_t index) {
     const Planned& planned = cameras_[index];
     const CameraView& camera = planned.view;
@@ -134,14 +106,8 @@ void Renderer::drawCamera(std::size_t index) {
         glStencilMask(0xFF);
         clearArea(v, clear);
     }
-    bool drewMeshes = false;
-    if (static_cast<int>(index) == apart_) {
-        scaled_.finish();
-        drewMeshes = drewApart_;
-    } else {
-        glViewport(v.x, v.y, v.width, v.height);
-        drewMeshes = meshes_.draw(walk_, camera);
-    }
+    glViewport(v.x, v.y, v.width, v.height);
+    const bool drewMeshes = meshes_.draw(walk_, camera);
     world_.draw(walk_, camera, drewMeshes);
 }
 

@@ -4,7 +4,6 @@
 #include "app/Letterbox.hpp"
 #include "app/MeshPass.hpp"
 #include "app/ParticleSystem.hpp"
-#include "app/ScaledTarget.hpp"
 #include "app/SceneWalk.hpp"
 #include "app/ShapeAtlas.hpp"
 #include "app/ShapeCache.hpp"
@@ -51,11 +50,6 @@ public:
     void draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize, float deltaTime);
     void drawNotice(const GameView& view, std::string_view title, std::string_view hint);
 
-    // The share of its width and height a camera's 3D view is shaded at, from the next frame on;
-    // flat art and the interface stay at full size. Cameras that draw no 3D view ignore it.
-    void setRenderScale(float scale) { renderScale_ = scale; }
-    float renderScale() const { return renderScale_; }
-
     FrameCounters counters() const;
 
     static constexpr std::size_t textBudgetBytes = 8u << 20;
@@ -67,9 +61,6 @@ private:
     };
 
     void clearFrame(const GameView& view, glm::ivec2 drawableSize);
-    // Shades the first 3D view that may be scaled into the offscreen picture, when the scale is
-    // below the full one; its camera then only stretches it over the window.
-    void shadeApart();
     void drawCamera(std::size_t index);
 
     TtfRasterizer rasterizer_;
@@ -83,10 +74,6 @@ private:
     MeshPass meshes_;
     WorldPass world_;
     InterfacePass interface_;
-    ScaledTarget scaled_;
-    float renderScale_ = 1;
-    int apart_ = -1; // the camera shaded apart this frame
-    bool drewApart_ = false;
     std::vector<Planned> cameras_;
     int base_ = -1; // the camera whose background the full clear laid down
 };

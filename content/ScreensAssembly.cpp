@@ -5,7 +5,6 @@
 #include "feedback/VrelAudioManager.hpp"
 #include "flow/LevelController.hpp"
 #include "flow/RateGame.hpp"
-#include "flow/VrelQualityChoice.hpp"
 #include "flow/VrelSwitchToggle.hpp"
 #include "flow/VrelUIManager.hpp"
 
@@ -115,23 +114,6 @@ void settingSwitch(engine::Runtime& rt, engine::Object& popup, std::string name,
         });
 }
 
-// How sharp the 3D view is drawn: a button that names the choice and moves to the next one.
-void qualityChoice(engine::Runtime& rt, engine::Object& popup, float y, const engine::AudioClip& click) {
-    engine::Object& row = uiNode(rt, popup, "Quality", Place::at({0.5f, 0.5f}, {0, y}, {680, 130}));
-    addText(uiNode(rt, row, "Label", {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), "QUALITY",
-            style::labelSize, style::white, engine::TextAlign::Left);
-    engine::Object& control = uiNode(rt, row, "Choice", Place::at({1, 0.5f}, {0, 0}, {300, 100}));
-    addImage(control, "ui.panel", style::switchOff);
-    auto& choice = control.add<Vrelmont::VrelQualityChoice>();
-    choice.label =
-        addText(uiNode(rt, control, "Label", Place::fill()), "AUTO", style::labelSize, style::white);
-    control.add<engine::Button>().onClick.push_back(
-        [choiceRef = engine::Ref<Vrelmont::VrelQualityChoice>(choice), click] {
-            playInterfaceSound(click);
-            choiceRef->Next();
-        });
-}
-
 void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& ui,
                    const InterfaceSounds& sounds) {
     engine::Ref<VrelUIManager> manager(ui);
@@ -142,7 +124,7 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
     backdrop.setActive(false);
     ui.settingsPopupBG = backdrop;
 
-    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 1000}));
+    engine::Object& popup = uiNode(rt, canvas, "SettingsPopup", Place::at({0.5f, 0.5f}, {0, 0}, {840, 760}));
     popup.add<engine::CanvasGroup>();
     addImage(popup, "ui.panel", style::panelSolid);
     popup.add<engine::Animator>("flow.Popup");
@@ -150,7 +132,6 @@ void buildSettings(engine::Runtime& rt, engine::Object& canvas, VrelUIManager& u
             style::headingSize, style::white);
     settingSwitch(rt, popup, "Sound", 110, "SOUND", VrelSettings::SoundFX, sounds.buttonClick);
     settingSwitch(rt, popup, "Vibrations", -50, "VIBRATION", VrelSettings::Vibrations, sounds.buttonClick);
-    qualityChoice(rt, popup, -210, sounds.buttonClick);
     pillButton(rt, popup, "Done", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 56}, {420, 124}}, "DONE", style::go,
                sounds.buttonClick, [manager] { manager->CloseSettingsPopup(); });
     popup.setActive(false);

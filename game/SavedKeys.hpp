@@ -28,10 +28,8 @@ inline constexpr SavedKey alreadyRated{"AlreadyRated", 0, 0, 1};
 inline constexpr SavedKey finishedOnboarding{"FinishedOnboarding", 0, 0, 1};
 // 0: the analytics and attribution reports are not written (they never leave the machine anyway).
 inline constexpr SavedKey telemetry{"Telemetry", 1, 0, 1};
-// How sharp the 3D view is shaded: 0 chosen from the frame time, 1 to 3 fixed from coarse to full.
-inline constexpr SavedKey renderQuality{"RenderQuality", 0, 0, 3};
 
-inline constexpr std::array all{level,      levelID,      attempts,           coins,     soundFx,
-                                vibrations, alreadyRated, finishedOnboarding, telemetry, renderQuality};
+inline constexpr std::array all{level,      levelID,      attempts,           coins,    soundFx,
+                                vibrations, alreadyRated, finishedOnboarding, telemetry};
 
 } // namespace savedkeys

@@ -111,7 +111,7 @@ TEST(Determinism, AnotherSeedGivesAnotherScene) {
 
 TEST(Determinism, TheScriptedRunGivesTheRecordedHash) {
     // When the game's behaviour changes on purpose, put here the hash this test prints on failure.
-    constexpr std::uint64_t recorded = 0x9c0b051b4baf8119ull;
+    constexpr std::uint64_t recorded = 0x867911b88f5618adull;
     const std::uint64_t hash = playScripted(7).hash();
     EXPECT_EQ(hash, recorded) << "the scripted run now hashes to 0x" << std::hex << hash;
 }

@@ -2,7 +2,6 @@
 #include "content/Scenes.hpp"
 #include "feedback/EventManager.hpp"
 #include "feedback/VibrationManager.hpp"
-#include "flow/VrelQualityChoice.hpp"
 #include "flow/VrelSettings.hpp"
 #include "flow/VrelSwitchToggle.hpp"
 #include "flow/VrelUIManager.hpp"
@@ -150,33 +149,6 @@ TEST_F(SettingsTest, ClosingThePopupPlaysItsOutroAndHidesItAfterAThirdOfASecond)
     EXPECT_FALSE(backdrop.activeSelf());
     openSettings();
     EXPECT_EQ(popup.get<engine::Animator>()->currentState(), "Intro") << "each opening replays the intro";
-}
-
-// Each tap on the quality row moves to the next choice and saves it, round to automatic again; the
-// popup of a later scene shows what was saved.
-TEST_F(SettingsTest, TheQualityRowStepsThroughItsChoicesAndKeepsTheLastOne) {
-    start();
-    openSettings();
-    auto shown = [this] {
-        return rt()
-            .find("SettingsPopup")
-            ->find("Quality/Choice")
-            ->get<Vrelmont::VrelQualityChoice>()
-            ->label->text;
-    };
-    EXPECT_EQ(shown(), "AUTO");
-    const struct {
-        const char* name;
-        int saved;
-    } steps[] = {{"LOW", 1}, {"MEDIUM", 2}, {"HIGH", 3}, {"AUTO", 0}, {"LOW", 1}};
-    for (const auto& step : steps) {
-        tap(*rt().find("SettingsPopup")->find("Quality/Choice"));
-        EXPECT_EQ(shown(), step.name);
-        EXPECT_EQ(rt().prefs().getInt("RenderQuality", -1), step.saved) << step.name;
-    }
-    reload();
-    openSettings();
-    EXPECT_EQ(shown(), "LOW");
 }
 
 } // namespace
