@@ -46,10 +46,10 @@ void BenchReport::print(std::FILE* out) const {
     std::fprintf(out, "  paused                %6.2f %%  of one core (target 5)\n", pausedCoreShare * 100);
     std::fprintf(
         out,
-        "  last frame            %d draw calls, %d mesh instances, %zu objects, %zu particles; %zu texts "
-        "and %zu pictures rendered so far\n",
-        lastFrame.drawCalls, lastFrame.meshInstances, lastFrame.objects, lastFrame.particles,
-        lastFrame.textRendered, lastFrame.picturesRendered);
+        "  last frame            %d draw calls (sprite buffers stored %d times), %d mesh instances, %zu "
+        "objects, %zu particles; %zu texts and %zu pictures rendered so far\n",
+        lastFrame.drawCalls, lastFrame.batchStorage, lastFrame.meshInstances, lastFrame.objects,
+        lastFrame.particles, lastFrame.textRendered, lastFrame.picturesRendered);
     std::fflush(out);
 }
 

@@ -119,6 +119,7 @@ void Renderer::drawNotice(const GameView& view, std::string_view title, std::str
 FrameCounters Renderer::counters() const {
     FrameCounters c;
     c.drawCalls = batch_.drawCalls() + meshes_.drawCalls();
+    c.batchStorage = batch_.storageCalls();
     c.meshInstances = meshes_.instances();
     c.objects = walk_.objectsVisited();
     c.particles = particles_.liveParticles();

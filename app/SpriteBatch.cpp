@@ -74,7 +74,6 @@ void SpriteBatch::beginFrame() {
     indices_.clear();
     drawnIndices_ = 0;
     uploadedVertices_ = 0;
-    fresh_ = false;
 }
 
 void SpriteBatch::begin(const glm::mat4& viewProjection) {
@@ -162,20 +161,17 @@ void SpriteBatch::quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec
 void SpriteBatch::upload() {
     const std::size_t vertexBytes = sizeof(BatchVertex), indexBytes = sizeof(std::uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const bool grow = vertices_.size() > vertexCapacity_ || indices_.size() > indexCapacity_;
-    if (grow || !fresh_) {
-        // Fresh storage lets the driver keep the last frame's buffers for draws still in flight,
-        // and the whole frame fits in it: later draws only add to it.
-        if (grow) {
-            vertexCapacity_ = std::max(vertices_.capacity(), vertices_.size());
-            indexCapacity_ = std::max(indices_.capacity(), indices_.size());
-        }
+    if (vertices_.size() > vertexCapacity_ || indices_.size() > indexCapacity_) {
+        // Storage for the whole frame, made again only when a frame outgrows it. Fresh storage
+        // every frame would let the driver hold on to the old one a while, which costs memory
+        // and buys no time on a software rasteriser.
+        vertexCapacity_ = std::max(vertices_.capacity(), vertices_.size());
+        indexCapacity_ = std::max(indices_.capacity(), indices_.size());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * vertexBytes), nullptr,
-                     GL_STREAM_DRAW);
+                     GL_DYNAMIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * indexBytes), nullptr,
-                     GL_STREAM_DRAW);
+                     GL_DYNAMIC_DRAW);
         ++storageCalls_;
-        fresh_ = true;
         // The draws made before keep the old storage; this one's indices count from the frame's
         // first vertex, so every vertex goes into the new.
         uploadedVertices_ = 0;

@@ -42,9 +42,9 @@ struct BatchState {
 
 // Collects triangles that share a state and draws them in one call; a change of state (texture,
 // blend, mask) draws what is pending first, so the order of drawing is kept. The frame's triangles
-// go into one pair of buffers: given fresh storage once a frame, each draw adds only its own part
-// behind what the frame drew before, so no draw replaces the buffers or waits for an earlier one.
-// Its buffers keep their capacity from frame to frame, so steady drawing allocates nothing.
+// go into one pair of buffers, each draw adding only its own part behind what the frame drew
+// before; the buffers' storage is made only when a frame needs more of it, so no draw replaces
+// them. They keep their capacity from frame to frame, so steady drawing allocates nothing.
 class SpriteBatch {
 public:
     explicit SpriteBatch(GlslDialect dialect);
@@ -73,7 +73,7 @@ public:
     void end();
 
     int drawCalls() const { return drawCalls_; }
-    // Times this frame the buffers were given fresh storage: once, or more while they grow.
+    // Times this frame the buffers were given new storage: only while they grow.
     int storageCalls() const { return storageCalls_; }
     void resetCounters() {
         drawCalls_ = 0;
@@ -101,7 +101,6 @@ private:
     std::size_t uploadedVertices_ = 0; // of the frame's vertices, those already in the buffer
     std::size_t vertexCapacity_ = 0;   // of the buffers, in vertices and indices
     std::size_t indexCapacity_ = 0;
-    bool fresh_ = false; // the buffers have had their storage this frame
     int drawCalls_ = 0;
     int storageCalls_ = 0;
 };
