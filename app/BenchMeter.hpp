@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace app {
 
@@ -12,12 +13,16 @@ class BenchMeter {
 public:
     static constexpr long warmupFrames = 60;
 
+    // Room for the samples of `frames` measured frames, so that measuring allocates nothing
+    // while the game plays.
+    void expect(long frames) { logic_.reserve(static_cast<std::size_t>(frames)); }
     void noteFirstFrame(double secondsSinceStart) { firstFrameSeconds_ = secondsSinceStart; }
     // After each frame shown; the first frame of steady play starts the measuring.
     void afterFrame(long frameCount);
-    // One frame's time, its drawing included; counted only while measuring.
-    void count(double frameSeconds, double drawSeconds);
-    bool hasMeasured(long frames) const { return measuring_ && frames_ >= frames; }
+    // One frame: its logic (the engine's frame without the drawing) and its drawing, each in CPU
+    // seconds of the main thread; counted only while measuring.
+    void count(double logicSeconds, double drawSeconds);
+    bool hasMeasured(long frames) const { return measuring_ && static_cast<long>(logic_.size()) >= frames; }
     // What was measured so far; the rest of the report is the caller's to fill in.
     BenchReport report() const;
 
@@ -26,10 +31,8 @@ private:
     double cpuStart_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
     double firstFrameSeconds_ = 0;
-    double logicSeconds_ = 0;
-    double logicWorst_ = 0;
+    std::vector<double> logic_;
     double drawSeconds_ = 0;
-    long frames_ = 0;
 };
 
 // The share of one core the whole process used while `work` ran.

@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/BenchMeter.hpp"
+#include "app/BenchPlayer.hpp"
 #include "app/DisplayCheck.hpp"
 #include "app/EventMapping.hpp"
 #include "app/FontLookup.hpp"
@@ -11,6 +12,7 @@
 #include "app/PauseLoop.hpp"
 #include "app/PointerMapper.hpp"
 #include "app/ProcessStats.hpp"
+#include "app/ReferenceScene.hpp"
 #include "app/Renderer.hpp"
 #include "app/Screenshot.hpp"
 #include "app/ScriptedInput.hpp"
@@ -28,6 +30,7 @@
 #include "content/Texts.hpp"
 #include "engine/PlaySession.hpp"
 #include "engine/Runtime.hpp"
+#include "game/SavedKeys.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -53,14 +56,21 @@ constexpr auto benchPauseSpan = std::chrono::seconds(3);
 // The frames a game takes to open its pause menu and stand still: one to open it, one to pause.
 // A scene that has no such menu sleeps after them all the same.
 constexpr long framesToPause = 2;
+// A level with fights from early on, several enemies at once and a long track.
+constexpr int benchLevel = 16;
+constexpr glm::ivec2 benchSize{540, 960};
+constexpr long benchReferenceFrames = 600;
 
 class Game final : private PausedGame {
 public:
-    // With a recording, the game re-runs it in place of the player's input.
+    // With a recording, the game re-runs it in place of the player's input. `freshData`: the data
+    // folder is the benchmark's own, so the benchmark may choose the level.
     Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt,
-         std::optional<engine::Recording> replay);
+         std::optional<engine::Recording> replay, bool freshData);
     ~Game();
     int run();
+    // What a finished `--bench` run measured, the bare scene still to come.
+    const std::optional<BenchReport>& benchReport() const { return benchReport_; }
 
 private:
     // Opens the sound device and loads the sound files; the game plays on without any that are missing.
@@ -82,6 +92,7 @@ private:
     void drawPaused() override;
     void saveWindowState();
     bool isScripted() const { return !options_.screenshot.empty() || options_.bench; }
+    bool playsItself() const { return options_.bench && options_.script.empty(); }
     int finishScreenshot();
     int finishBench();
 
@@ -95,10 +106,12 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::PlaySession> session_;
     ScriptedInput script_;
+    BenchPlayer player_;
+    int startLevel_ = 1;
     PointerMapper pointer_;
     GameView view_;
     glm::ivec2 drawable_{0, 0};
-    Clock::duration drawing_{};
+    double drawingCpu_ = 0;
     FramePacer pacer_{sixtyHertz};
     bool away_ = false;
     long framesAway_ = 0;
@@ -107,6 +120,7 @@ private:
     bool firstFrameShown_ = false;
     bool needsRedraw_ = false;
     BenchMeter bench_;
+    std::optional<BenchReport> benchReport_;
 };
 
 WindowState startingWindowState(const Options& options, const fs::path& file) {
@@ -117,6 +131,11 @@ WindowState startingWindowState(const Options& options, const fs::path& file) {
     if (options.size) {
         state.width = options.size->x;
         state.height = options.size->y;
+    }
+    // Measured at one size everywhere, so that runs on different displays compare.
+    if (options.bench) {
+        state.width = benchSize.x;
+        state.height = benchSize.y;
     }
     if (options.fullscreen)
         state.fullscreen = true;
@@ -137,7 +156,7 @@ std::uint64_t seedFor(const Options& options, const std::optional<engine::Record
 }
 
 Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt,
-           std::optional<engine::Recording> replay)
+           std::optional<engine::Recording> replay, bool freshData)
     : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
       startedAt_(startedAt), seed_(seedFor(options, replay)),
       window_(startingWindowState(options, dataDir_ / "window.json")) {
@@ -162,6 +181,15 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
     for (const std::string& problem : content::installGame(*runtime_, content::languageOfEnvironment()))
         spdlog::warn("Content: {}", problem);
+    if (playsItself() && freshData) {
+        engine::Prefs& prefs = runtime_->prefs();
+        prefs.setInt(savedkeys::finishedOnboarding.name, 1);
+        prefs.setInt(savedkeys::level.name, benchLevel);
+        prefs.setInt(savedkeys::levelID.name, benchLevel);
+    }
+    if (options_.bench)
+        bench_.expect(options_.frames);
+    startLevel_ = runtime_->prefs().getInt(savedkeys::level.name, savedkeys::level.defaultValue);
     session_->begin(seed_, VREL_VERSION, contentDir_, fitPortrait(window_.drawableSize()).size());
     if (replay) {
         session_->replay(std::move(*replay));
@@ -261,23 +289,25 @@ void Game::frame(int steps) {
     pointer_.setLayout(window_.windowSize(), drawable, view_);
     session_->setView(view_.size());
     drawable_ = drawable;
-    const auto before = Clock::now();
+    const double before = threadCpuSeconds();
+    drawingCpu_ = 0;
     for (int step = 1; step <= steps; ++step) {
         script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
+        if (playsItself())
+            player_.play(*runtime_);
         if (step < steps) {
             session_->step();
             continue;
         }
         // Captures only `this`, so the callback fits std::function's own storage: no allocation per frame.
         session_->step([this] {
-            const auto drawStart = Clock::now();
+            const double drawStart = threadCpuSeconds();
             renderer_->draw(*runtime_, view_, drawable_, runtime_->time().deltaTime);
-            drawing_ = Clock::now() - drawStart;
+            drawingCpu_ = threadCpuSeconds() - drawStart;
         });
     }
-    const double total = std::chrono::duration<double>(Clock::now() - before).count();
-    const double draw = std::chrono::duration<double>(drawing_).count();
-    bench_.count(total, draw);
+    const double total = threadCpuSeconds() - before;
+    bench_.count(total - drawingCpu_, drawingCpu_);
 }
 
 void Game::present() {
@@ -389,13 +419,17 @@ int Game::finishBench() {
     report.lastFrame = renderer_->counters();
     report.drawable = window_.drawableSize();
     report.renderer = window_.rendererName();
+    report.played = "from level " + std::to_string(startLevel_) + ", " +
+                    (playsItself() ? "by the built-in player, " + std::to_string(player_.chainsLinked()) +
+                                         " chains linked"
+                                   : "by the input script " + options_.script.string());
 
     // Paused: the real pause loop, with nobody at the keys.
     away_ = true;
     report.pausedCoreShare =
         coreShareWhile([this] { waitWhilePaused(*this, Clock::now() + benchPauseSpan); });
     report.peakMemoryMiB = peakMemoryMiB();
-    report.print(stdout);
+    benchReport_ = std::move(report);
     return 0;
 }
 
@@ -412,6 +446,16 @@ ReplayToRun replayFor(const Options& options, const fs::path& contentDir) {
     if (!loaded.recording)
         std::cerr << "vrel: " << loaded.message << '\n';
     return {std::move(loaded.recording), loaded.exitCode};
+}
+
+// The bare scene runs after the game has closed its window, so the two never share the machine.
+void finishBenchReport(BenchReport report) {
+    try {
+        report.reference = ReferenceScene::measure(findFontFaces().regular, benchReferenceFrames);
+    } catch (const std::exception& e) {
+        report.referenceProblem = e.what();
+    }
+    report.print(stdout);
 }
 
 } // namespace
@@ -483,8 +527,15 @@ int runGame(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     int code = 0;
     try {
-        Game game(options, contentDir, dataDir, startedAt, std::move(replay.recording));
-        code = game.run();
+        std::optional<BenchReport> benchReport;
+        {
+            Game game(options, contentDir, dataDir, startedAt, std::move(replay.recording),
+                      !benchDir.empty());
+            code = game.run();
+            benchReport = game.benchReport();
+        }
+        if (benchReport)
+            finishBenchReport(std::move(*benchReport));
     } catch (const std::invalid_argument& e) {
         std::cerr << "vrel: " << e.what() << "\n";
         code = badUsageExitCode;

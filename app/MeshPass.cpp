@@ -50,6 +50,13 @@ float largestAxis(const glm::mat4& m) {
 
 const glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 0.85f, -0.45f));
 
+// Past this distance the fog has taken a lit surface's whole colour.
+constexpr float fogDistance = 220.0f;
+
+float fogEnd(const CameraView& view) {
+    return std::min(view.camera->farClip, fogDistance);
+}
+
 } // namespace
 
 MeshPass::MeshPass(GlslDialect dialect, std::filesystem::path contentRoot)
@@ -89,6 +96,7 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
     translucent_.clear();
     skies_.clear();
     const Frustum frustum(view.viewProjection);
+    const float fogLimit = fogEnd(view);
     for (const auto& item : walk.meshes) {
         const engine::MeshRenderer& renderer = *item.component;
         if (!renderer.visible || !view.camera->sees(item.layer))
@@ -104,7 +112,9 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
             continue;
         }
         const glm::vec3 centre = glm::vec3(item.world * glm::vec4(mesh->center, 1));
-        if (!frustum.sees(centre, mesh->radius * largestAxis(item.world)))
+        const float radius = mesh->radius * largestAxis(item.world);
+        // What lies wholly in the fog is not drawn: the far clip reaches well past it.
+        if (glm::length(centre - view.position) - radius > fogLimit || !frustum.sees(centre, radius))
             continue;
         Draw draw{mesh, glm::determinant(glm::mat3(item.world)) < 0, view.distanceTo(centre), {}};
         draw.instance.model = item.world;
@@ -174,7 +184,7 @@ bool MeshPass::draw(const SceneWalk& walk, const CameraView& view) {
     // Far scenery fades into the horizon colour, which hides where the track ends.
     const engine::Color bg = view.camera->background;
     const glm::vec3 fog = skies_.empty() ? glm::vec3(bg.r, bg.g, bg.b) : glm::vec3(skies_.front().bottom);
-    const float far = std::min(view.camera->farClip, 220.0f);
+    const float far = fogEnd(view);
     glUniform3fv(fogColor_, 1, glm::value_ptr(fog));
     glUniform2f(fogRange_, far * 0.3f, far);
     drawOpaque(view);

@@ -60,7 +60,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     std::string seed;
     auto* fullscreen = cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--window", options.windowed, "Start in a window")->excludes(fullscreen);
-    cli.add_option("--size", size, "Window size, e.g. 540x960")->type_name("WxH");
+    auto* sizeOption = cli.add_option("--size", size, "Window size, e.g. 540x960")->type_name("WxH");
     cli.add_option("--data-dir", options.dataDir, "Folder for progress, settings and reports")
         ->type_name("DIR");
     cli.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
@@ -72,9 +72,13 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         cli.add_option("--screenshot", options.screenshot, "Run, write a PNG of the window, exit")
             ->type_name("FILE")
             ->check(checkOutputFile);
-    auto* bench =
-        cli.add_flag("--bench", options.bench, "Measure frame costs, start-up and memory, print them");
+    auto* bench = cli.add_flag(
+        "--bench", options.bench,
+        "Play level 16 at 540x960 by a built-in player (or by --script), measure frame costs, start-up "
+        "and memory against a bare 2D scene, print them");
     bench->excludes(screenshot);
+    // The benchmark measures at 540x960 on every display, so that its figures compare.
+    bench->excludes(sizeOption);
     cli.add_option("--frames", options.frames,
                    "Frames to run (at a fixed 1/60 s) for --screenshot or --bench")
         ->type_name("N")

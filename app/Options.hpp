@@ -36,7 +36,8 @@ struct ParsedOptions {
 
 inline constexpr int badUsageExitCode = 2;
 inline constexpr int defaultScreenshotFrames = 120;
-inline constexpr int defaultBenchFrames = 600;
+// Half a minute of play: long enough on level 16 for several fights.
+inline constexpr int defaultBenchFrames = 1800;
 
 // Help and version go to `out`, a bad flag's message (with a pointer to --help) to `err`. Reads
 // $SPDLOG_LEVEL when --log-level is not given.

@@ -28,6 +28,7 @@ void clearArea(const GameView& area, GLbitfield what) {
 void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 drawableSize,
                     float deltaTime) {
     batch_.resetCounters();
+    batch_.beginFrame();
     meshes_.resetCounters();
     textCache_.beginFrame();
     atlas_.beginFrame();
@@ -113,6 +114,7 @@ void Renderer::drawCamera(std::size_t index) {
 FrameCounters Renderer::counters() const {
     FrameCounters c;
     c.drawCalls = batch_.drawCalls() + meshes_.drawCalls();
+    c.batchStorage = batch_.storageCalls();
     c.meshInstances = meshes_.instances();
     c.objects = walk_.objectsVisited();
     c.particles = particles_.liveParticles();

@@ -32,6 +32,7 @@ struct RendererSetup {
 
 struct FrameCounters {
     int drawCalls = 0;
+    int batchStorage = 0; // times the sprite batch's buffers were given storage this frame
     int meshInstances = 0;
     std::size_t objects = 0;
     std::size_t particles = 0;

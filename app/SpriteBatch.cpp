@@ -69,6 +69,13 @@ SpriteBatch::~SpriteBatch() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+void SpriteBatch::beginFrame() {
+    vertices_.clear();
+    indices_.clear();
+    drawnIndices_ = 0;
+    uploadedVertices_ = 0;
+}
+
 void SpriteBatch::begin(const glm::mat4& viewProjection) {
     viewProjection_ = viewProjection;
     state_ = {};
@@ -151,11 +158,36 @@ void SpriteBatch::quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec
         span.indices[i] = span.base + order[i];
 }
 
-void SpriteBatch::flush() {
-    if (indices_.empty()) {
-        vertices_.clear();
-        return;
+void SpriteBatch::upload() {
+    const std::size_t vertexBytes = sizeof(BatchVertex), indexBytes = sizeof(std::uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (vertices_.size() > vertexCapacity_ || indices_.size() > indexCapacity_) {
+        // Storage for the whole frame, made again only when a frame outgrows it. Fresh storage
+        // every frame would let the driver hold on to the old one a while, which costs memory
+        // and buys no time on a software rasteriser.
+        vertexCapacity_ = std::max(vertices_.capacity(), vertices_.size());
+        indexCapacity_ = std::max(indices_.capacity(), indices_.size());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * vertexBytes), nullptr,
+                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * indexBytes), nullptr,
+                     GL_DYNAMIC_DRAW);
+        ++storageCalls_;
+        // The draws made before keep the old storage; this one's indices count from the frame's
+        // first vertex, so every vertex goes into the new.
+        uploadedVertices_ = 0;
     }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uploadedVertices_ * vertexBytes),
+                    static_cast<GLsizeiptr>((vertices_.size() - uploadedVertices_) * vertexBytes),
+                    vertices_.data() + uploadedVertices_);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(drawnIndices_ * indexBytes),
+                    static_cast<GLsizeiptr>((indices_.size() - drawnIndices_) * indexBytes),
+                    indices_.data() + drawnIndices_);
+    uploadedVertices_ = vertices_.size();
+}
+
+void SpriteBatch::flush() {
+    if (indices_.size() == drawnIndices_)
+        return;
     // Bound again here, not only when the state changed: a text rendered on a cache miss while
     // this batch was filling has bound its own new texture in between.
     if (state_.texture) {
@@ -163,15 +195,11 @@ void SpriteBatch::flush() {
         glBindTexture(GL_TEXTURE_2D, state_.texture);
     }
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    upload();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size() - drawnIndices_), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(drawnIndices_ * sizeof(std::uint32_t)));
     ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    drawnIndices_ = indices_.size();
 }
 
 void SpriteBatch::end() {

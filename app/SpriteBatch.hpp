@@ -41,8 +41,10 @@ struct BatchState {
 };
 
 // Collects triangles that share a state and draws them in one call; a change of state (texture,
-// blend, mask) draws what is pending first, so the order of drawing is kept. Its buffers keep
-// their capacity from frame to frame, so steady drawing allocates nothing.
+// blend, mask) draws what is pending first, so the order of drawing is kept. The frame's triangles
+// go into one pair of buffers, each draw adding only its own part behind what the frame drew
+// before; the buffers' storage is made only when a frame needs more of it, so no draw replaces
+// them. They keep their capacity from frame to frame, so steady drawing allocates nothing.
 class SpriteBatch {
 public:
     explicit SpriteBatch(GlslDialect dialect);
@@ -50,6 +52,8 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
+    // Starts a frame: the buffers' contents from the last one are let go.
+    void beginFrame();
     void begin(const glm::mat4& viewProjection);
     void setState(const BatchState& state);
     // Room for `vertexCount` vertices and `indexCount` indices; the indices written are relative
@@ -69,10 +73,16 @@ public:
     void end();
 
     int drawCalls() const { return drawCalls_; }
-    void resetCounters() { drawCalls_ = 0; }
+    // Times this frame the buffers were given new storage: only while they grow.
+    int storageCalls() const { return storageCalls_; }
+    void resetCounters() {
+        drawCalls_ = 0;
+        storageCalls_ = 0;
+    }
 
 private:
     void applyState();
+    void upload();
 
     ShaderProgram shapeProgram_;
     ShaderProgram textureProgram_;
@@ -87,7 +97,12 @@ private:
     std::vector<std::uint32_t> indices_;
     BatchState state_;
     glm::mat4 viewProjection_{1};
+    std::size_t drawnIndices_ = 0;     // of the frame's indices, those already drawn
+    std::size_t uploadedVertices_ = 0; // of the frame's vertices, those already in the buffer
+    std::size_t vertexCapacity_ = 0;   // of the buffers, in vertices and indices
+    std::size_t indexCapacity_ = 0;
     int drawCalls_ = 0;
+    int storageCalls_ = 0;
 };
 
 } // namespace app

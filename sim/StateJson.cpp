@@ -344,6 +344,17 @@ json stateJson(Game& game) {
     return state;
 }
 
+json playerStateJson(engine::Runtime& runtime) {
+    json state = {{"levelController", levelControllerJson()}};
+    addBoard(state);
+    std::vector<VrelEnemy*> enemies;
+    runtime.findAll(enemies);
+    state["fighter"] = fighterJson(enemies);
+    state["hud"] = hudJson(runtime);
+    state["tutorial"] = tutorialJson();
+    return state;
+}
+
 std::string jsonLine(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }

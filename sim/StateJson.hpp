@@ -6,7 +6,8 @@
 
 namespace engine {
 class Prefs;
-}
+class Runtime;
+} // namespace engine
 
 namespace sim {
 
@@ -17,6 +18,10 @@ class Game;
 // tutorial's gates, and what the recording backends saw since the last snapshot, which this
 // clears. Parts the scene does not have (yet) are null.
 nlohmann::ordered_json stateJson(Game& game);
+
+// Only the parts of a snapshot a player reads (level, board, fighter, HUD, tutorial), from any
+// runtime that plays the scene, the window's included; it takes nothing from the recordings.
+nlohmann::ordered_json playerStateJson(engine::Runtime& runtime);
 
 nlohmann::ordered_json prefsJson(const engine::Prefs& prefs);
 

@@ -79,6 +79,7 @@ TEST(OptionsTest, BadFlagsExitWithTwoAndSayWhy) {
         {{"--frames", "10"}, "--screenshot"},
         {{"--fullscreen", "--window"}, "--window"},
         {{"--bench", "--screenshot", "a.png"}, "--bench"},
+        {{"--bench", "--size", "720x1280"}, "--size"},
         {{"--script", "/no/such/script.txt"}, "--script: no such file: /no/such/script.txt"},
         {{"--script", "/tmp"}, "--script: a folder, not a file: /tmp"},
         {{"--screenshot", "/no/such/folder/shot.png"}, "--screenshot: no such folder: /no/such/folder"},
