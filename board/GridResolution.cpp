@@ -160,10 +160,11 @@ engine::Routine GridController::AnimateCollectResource(engine::Ref<engine::Objec
     engine::Animator& animator = animatorOf(*piece);
     animator.play(Block::DestroyState);
     engine::Ref<engine::Animator> pieceAnimator = &animator;
-    std::vector<engine::SpriteRenderer*> sprites;
-    piece->getAllInChildren(sprites);
-    for (engine::SpriteRenderer* sprite : sprites)
+    pieceSprites_.clear();
+    piece->getAllInChildren(pieceSprites_);
+    for (engine::SpriteRenderer* sprite : pieceSprites_)
         sprite->maskInteraction = engine::MaskInteraction::None;
+    pieceSprites_.clear();
 
     const engine::Vec3 spreadPoint =
         piece->transform.position() + rt.random().insideUnitSphere() * pieceSpreadRadius;

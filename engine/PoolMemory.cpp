@@ -1,0 +1,98 @@
+#include "engine/PoolMemory.hpp"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine::pool {
+
+namespace {
+
+constexpr std::size_t granule = alignof(std::max_align_t);
+constexpr std::size_t classes = largestBlock / granule;
+constexpr std::size_t pageBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pools {
+    std::mutex lock;
+    std::array<FreeBlock*, classes> free{};
+    std::vector<std::unique_ptr<std::byte[]>> pages;
+    std::byte* page = nullptr; // the unused rest of the newest page
+    std::size_t pageLeft = 0;
+    std::size_t inUse = 0;
+
+    std::byte* carve(std::size_t bytes) {
+        if (pageLeft < bytes) {
+            // The rest of the old page is too small for this block; smaller ones never ask for it.
+            pages.push_back(std::make_unique<std::byte[]>(pageBytes));
+            page = pages.back().get();
+            pageLeft = pageBytes;
+        }
+        std::byte* block = page;
+        page += bytes;
+        pageLeft -= bytes;
+        return block;
+    }
+};
+
+Pools& pools() {
+    // Never destroyed: objects released during the process's exit still find their pool.
+    static Pools* instance = new Pools;
+    return *instance;
+}
+
+std::size_t classOf(std::size_t size) {
+    return (size == 0 ? 0 : (size - 1) / granule);
+}
+
+// Under the address sanitizer every block comes from the heap, so a use after release is still
+// caught where it happens.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool pooling = false;
+#else
+constexpr bool pooling = true;
+#endif
+
+} // namespace
+
+void* allocate(std::size_t size) {
+    if (!pooling || size > largestBlock)
+        return ::operator new(size);
+    Pools& p = pools();
+    const std::size_t c = classOf(size);
+    const std::lock_guard guard(p.lock);
+    ++p.inUse;
+    if (FreeBlock* block = p.free[c]) {
+        p.free[c] = block->next;
+        return block;
+    }
+    return p.carve((c + 1) * granule);
+}
+
+void release(void* block, std::size_t size) noexcept {
+    if (!block)
+        return;
+    if (!pooling || size > largestBlock) {
+        ::operator delete(block);
+        return;
+    }
+    Pools& p = pools();
+    const std::size_t c = classOf(size);
+    const std::lock_guard guard(p.lock);
+    --p.inUse;
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = p.free[c];
+    p.free[c] = freed;
+}
+
+std::size_t blocksInUse() {
+    Pools& p = pools();
+    const std::lock_guard guard(p.lock);
+    return p.inUse;
+}
+
+} // namespace engine::pool
