@@ -70,8 +70,9 @@ private:
     const AnimationClip* clip_ = nullptr;
     std::string currentName_;
     float time_ = 0;
-    std::vector<Parameter> parameters_;
-    std::vector<Binding> bindings_;
+    // From the pool: a flying piece copies its block's animator, and drops it on arrival.
+    std::vector<Parameter, PoolAllocator<Parameter>> parameters_;
+    std::vector<Binding, PoolAllocator<Binding>> bindings_;
 };
 
 // The plain looping animation of a single clip, running while the component is enabled.
