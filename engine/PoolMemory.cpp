@@ -49,18 +49,16 @@ std::size_t classOf(std::size_t size) {
     return (size == 0 ? 0 : (size - 1) / granule);
 }
 
-// Under the address sanitizer every block comes from the heap, so a use after release is still
-// caught where it happens.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool pooling = false;
+constexpr bool keepsBlocks = false;
 #else
-constexpr bool pooling = true;
+constexpr bool keepsBlocks = true;
 #endif
 
 } // namespace
 
 void* allocate(std::size_t size) {
-    if (!pooling || size > largestBlock)
+    if (!keepsBlocks || size > largestBlock)
         return ::operator new(size);
     Pools& p = pools();
     const std::size_t c = classOf(size);
@@ -76,7 +74,7 @@ void* allocate(std::size_t size) {
 void release(void* block, std::size_t size) noexcept {
     if (!block)
         return;
-    if (!pooling || size > largestBlock) {
+    if (!keepsBlocks || size > largestBlock) {
         ::operator delete(block);
         return;
     }
@@ -87,6 +85,10 @@ void release(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = p.free[c];
     p.free[c] = freed;
+}
+
+bool pooling() {
+    return keepsBlocks;
 }
 
 std::size_t blocksInUse() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
 
 namespace engine {
 
@@ -18,8 +19,12 @@ void* allocate(std::size_t size);
 // `size` is the one given to allocate.
 void release(void* block, std::size_t size) noexcept;
 
-// Blocks handed out and not yet released, over every size (for tests and diagnostics).
+// Pool blocks handed out and not yet released, over every size (for tests and diagnostics).
 std::size_t blocksInUse();
+
+// Whether released blocks are kept for reuse: not under the address sanitizer, where every block
+// comes from the heap so that a use after release is caught where it happens.
+bool pooling();
 
 } // namespace pool
 
@@ -42,6 +47,9 @@ template <class T> struct PoolAllocator {
     }
     template <class U> friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) { return true; }
 };
+
+// Text whose room comes from the pool, for names copied with every block or piece.
+using PoolString = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
 
 // A base that gives a class (and everything derived from it) new and delete from the pool. Deleting
 // through a base pointer needs a virtual destructor, so the size handed back is the object's own.

@@ -46,7 +46,8 @@ private:
 // A flat picture on the board or in the world, from the front-end's vector shape library.
 class SpriteRenderer : public Cloneable<SpriteRenderer> {
 public:
-    std::string sprite;
+    // Copied with every block and flying piece, so its room comes from the pool.
+    PoolString sprite;
     Color color = Color::white();
     Vec2 size{1, 1};
     int sortingOrder = 0;
