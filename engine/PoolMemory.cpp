@@ -1,5 +1,6 @@
 #include "engine/PoolMemory.hpp"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::size_t granule = alignof(std::max_align_t);
 constexpr std::size_t classes = largestBlock / granule;
-constexpr std::size_t pageBytes = 64 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -25,13 +25,16 @@ struct Pools {
     std::size_t pageLeft = 0;
     std::size_t inUse = 0;
 
+    void newPage() {
+        // What is left of the old page is given up: blocks are carved only from the newest.
+        pages.push_back(std::make_unique_for_overwrite<std::byte[]>(pageBytes));
+        page = pages.back().get();
+        pageLeft = pageBytes;
+    }
+
     std::byte* carve(std::size_t bytes) {
-        if (pageLeft < bytes) {
-            // The rest of the old page is too small for this block; smaller ones never ask for it.
-            pages.push_back(std::make_unique<std::byte[]>(pageBytes));
-            page = pages.back().get();
-            pageLeft = pageBytes;
-        }
+        if (pageLeft < bytes)
+            newPage();
         std::byte* block = page;
         page += bytes;
         pageLeft -= bytes;
@@ -85,6 +88,15 @@ void release(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = p.free[c];
     p.free[c] = freed;
+}
+
+void prepare(std::size_t bytes) {
+    if (!keepsBlocks)
+        return;
+    Pools& p = pools();
+    const std::lock_guard guard(p.lock);
+    if (p.pageLeft < std::min(bytes, pageBytes))
+        p.newPage();
 }
 
 bool pooling() {

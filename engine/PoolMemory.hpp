@@ -14,10 +14,16 @@ namespace engine {
 namespace pool {
 
 inline constexpr std::size_t largestBlock = 4096;
+// Pages are taken from the heap without being written to, so room not yet used costs no memory.
+inline constexpr std::size_t pageBytes = 1024 * 1024;
 
 void* allocate(std::size_t size);
 // `size` is the one given to allocate.
 void release(void* block, std::size_t size) noexcept;
+
+// Makes sure at least `bytes` of new blocks can be made without a heap call: the runtime asks for
+// it while loading a level, so that play does not take a page in the middle of a frame.
+void prepare(std::size_t bytes);
 
 // Pool blocks handed out and not yet released, over every size (for tests and diagnostics).
 std::size_t blocksInUse();

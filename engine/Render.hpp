@@ -101,6 +101,8 @@ public:
     // Replaces every point; reuses its storage, so redrawing each frame allocates nothing.
     void setPoints(const std::vector<Point>& points) { points_ = points; }
     void clear() { points_.clear(); }
+    // Room for a line of this many points, so the longest line drawn later takes nothing new.
+    void reserve(std::size_t points) { points_.reserve(points); }
     const std::vector<Point>& points() const { return points_; }
 
 private:

@@ -17,6 +17,14 @@ Runtime::Runtime(Config config)
     physics3d_ = std::make_unique<Physics3D>(*this);
     animations_ = std::make_unique<AnimationLibrary>();
     ui_ = std::make_unique<UiSystem>();
+    // Room for a busy frame's starts and deaths (a chain, its pieces, a shower of coins), so the
+    // lists seldom grow in play.
+    for (auto* list :
+         {&pendingStart_, &startBatch_, &startsWaiting_, &componentDestroyQueue_, &componentsDying_})
+        list->reserve(listRoom);
+    for (auto* list : {&destroyQueue_, &objectsDying_})
+        list->reserve(listRoom);
+    delayedDestroys_.reserve(listRoom);
 }
 
 Runtime::~Runtime() {
@@ -442,6 +450,9 @@ void Runtime::performSceneLoad() {
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->isAlive(); });
     buildScene(name);
     processDestruction();
+    // Play adds to the scene (damage numbers stay to its end): room for that now, while loading.
+    objects_.reserve(objects_.size() + objectRoom);
+    pool::prepare(pool::pageBytes / 2);
 }
 
 void Runtime::buildScene(const std::string& name) {

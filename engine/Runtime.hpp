@@ -246,6 +246,8 @@ private:
     CloneMap copyMap_;
     std::vector<Component*> copied_;
     // Lists the frame's steps fill and empty again, kept so their room is reused.
+    static constexpr std::size_t listRoom = 256;
+    static constexpr std::size_t objectRoom = 2048;
     std::vector<Ref<Component>> startsWaiting_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Component>> componentsDying_;
