@@ -54,6 +54,12 @@ std::size_t classOf(std::size_t size) {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool keepsBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool keepsBlocks = false;
+#else
+constexpr bool keepsBlocks = true;
+#endif
 #else
 constexpr bool keepsBlocks = true;
 #endif

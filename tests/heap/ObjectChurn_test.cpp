@@ -44,6 +44,8 @@ protected:
 };
 
 TEST(ObjectChurn, ObjectsComponentsAndRoutinesMadeAndDroppedEveryFrameCostNoHeapCallOnceWarm) {
+    if (!pool::pooling())
+        GTEST_SKIP() << "the pool hands every block to the heap under the address sanitizer";
     Runtime rt{{}};
     Object& model = rt.create("model");
     model.add<ShortLived>().partner = &rt.create("face", &model);

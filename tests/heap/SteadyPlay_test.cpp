@@ -1,4 +1,5 @@
 #include "engine/Animation.hpp"
+#include "engine/PoolMemory.hpp"
 #include "engine/Services.hpp"
 #include "game/SavedKeys.hpp"
 #include "runner/VrelCharacter.hpp"
@@ -45,6 +46,8 @@ protected:
     int releases = 0;
 
     void SetUp() override {
+        if (!engine::pool::pooling())
+            GTEST_SKIP() << "the pool hands every block to the heap under the address sanitizer";
         // The game still builds every report it sends; only the simulator's recording of them, and of
         // the animation states played, is left out.
         game.runtime().setTelemetry(std::make_shared<engine::NullTelemetry>());
