@@ -57,14 +57,21 @@ void Block::remapRefs(const engine::CloneMap& map) {
 }
 
 Block::Type Block::weightedRandomType() {
+    // As if each drawn kind stood in a list as many times as its weight, in the kinds' order, and
+    // one entry of that list were picked; counted rather than listed, so a new block builds nothing.
     const GridController& board = *GridController::Instance;
-    weightedTypes.clear();
+    int total = 0;
     for (const Type kind : blockkinds::drawnKinds())
-        for (int i = 0; i < board.weights.weight(kind); ++i)
-            weightedTypes.push_back(kind);
-    if (weightedTypes.empty())
+        total += std::max(board.weights.weight(kind), 0);
+    if (total == 0)
         throw engine::SetupError("no block kind can be drawn: every kind weight is below 1");
-    return weightedTypes[runtime().random().range(0, static_cast<int>(weightedTypes.size()))];
+    int pick = runtime().random().range(0, total);
+    for (const Type kind : blockkinds::drawnKinds()) {
+        pick -= std::max(board.weights.weight(kind), 0);
+        if (pick < 0)
+            return kind;
+    }
+    throw engine::SetupError("no block kind can be drawn: the weights changed while drawing");
 }
 
 void Block::SetShape(Type choosenType, int value) {

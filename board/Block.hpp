@@ -37,7 +37,6 @@ public:
     engine::Ref<engine::Object> boomEffect;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Text> bonusValueText;
-    std::vector<Type> weightedTypes;
     engine::Ref<engine::Object> selectedIcon;
     engine::Ref<engine::Object> selectedFrame;
     engine::Ref<engine::CanvasGroup> selectedCanvasGroup;

@@ -28,6 +28,15 @@ void GridController::awake() {
 
 void GridController::start() {
     CreateGrid();
+    // A chain, or a settling, takes in at most every block on the board: room for that, so playing
+    // never grows these lists.
+    selectedBlocks.reserve(allTiles.size());
+    blocksToMoveDiagonally.reserve(allTiles.size());
+    blocksInvolvedInDiagonalMove.reserve(allTiles.size());
+    blocksToMoveDiagonallyDestinations.reserve(allTiles.size());
+    linePoints_.reserve(allTiles.size() + 1);
+    if (polyline)
+        polyline->reserve(allTiles.size() + 1);
     std::string label;
     engine::formatNumber(label, levelLabel,
                          runtime().prefs().getInt(savedkeys::level.name, savedkeys::level.defaultValue));

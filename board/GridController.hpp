@@ -116,6 +116,8 @@ private:
     void ReshuffleVisibleBlocks();
 
     std::vector<engine::Polyline::Point> linePoints_;
+    // A flying piece's sprites while it is set up, kept so each piece reuses the room.
+    std::vector<engine::SpriteRenderer*> pieceSprites_;
     // A release came before the track was built: the run starts as soon as it is.
     bool runAwaitsTrack_ = false;
 };

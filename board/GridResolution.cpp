@@ -77,8 +77,6 @@ engine::Routine GridController::HandleFingerRelease() {
         runAwaitsTrack_ = true;
     playerIsPlaying = true;
     cancelInvoke(CheckNoMovesCall);
-    std::vector<engine::Ref<Block>> resolving;
-
     if (releaseIsCancelled(*this)) {
         for (const engine::Ref<Block>& block : selectedBlocks)
             block->UnmarkSelection();
@@ -91,7 +89,11 @@ engine::Routine GridController::HandleFingerRelease() {
         co_return;
     }
 
-    resolving.swap(selectedBlocks);
+    // Taken over by this release, from the pool, while the selection keeps its room for the next
+    // chain (one may begin during the explosion).
+    std::vector<engine::Ref<Block>, engine::PoolAllocator<engine::Ref<Block>>> resolving(
+        selectedBlocks.begin(), selectedBlocks.end());
+    selectedBlocks.clear();
     // The chain's kind as released: a chain begun during the explosion sets `selectedType` anew.
     const Block::Type kind = selectedType;
     linkSize = 0;
@@ -160,10 +162,11 @@ engine::Routine GridController::AnimateCollectResource(engine::Ref<engine::Objec
     engine::Animator& animator = animatorOf(*piece);
     animator.play(Block::DestroyState);
     engine::Ref<engine::Animator> pieceAnimator = &animator;
-    std::vector<engine::SpriteRenderer*> sprites;
-    piece->getAllInChildren(sprites);
-    for (engine::SpriteRenderer* sprite : sprites)
+    pieceSprites_.clear();
+    piece->getAllInChildren(pieceSprites_);
+    for (engine::SpriteRenderer* sprite : pieceSprites_)
         sprite->maskInteraction = engine::MaskInteraction::None;
+    pieceSprites_.clear();
 
     const engine::Vec3 spreadPoint =
         piece->transform.position() + rt.random().insideUnitSphere() * pieceSpreadRadius;

@@ -3,6 +3,8 @@
 #include "board/GridController.hpp"
 
 #include <algorithm>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,16 @@ constexpr float oddPointThickness = 1.0f;
 std::string_view colorKey(Block::Type type) {
     const blockkinds::Row* kind = blockkinds::find(type);
     return kind ? kind->colorKey : std::string_view{};
+}
+
+// Looked up by the key as it stands, without making a string of it; a missing colour is a set-up
+// fault, as map::at has it.
+const engine::Color& colorNamed(const std::map<std::string, engine::Color, std::less<>>& colors,
+                                std::string_view key) {
+    const auto it = colors.find(key);
+    if (it == colors.end())
+        throw std::out_of_range("no chain colour named " + std::string(key));
+    return it->second;
 }
 
 } // namespace
@@ -53,12 +65,12 @@ void GridController::TryAdd(Block& newBlock) {
         selectedType = newBlock.type;
         currentColor = engine::Color::white();
         if (const std::string_view key = colorKey(selectedType); !key.empty())
-            currentColor = dictColors.at(std::string(key));
+            currentColor = colorNamed(dictColors, key);
         RecolourBonusIcons();
     } else {
         if (const std::string_view key = colorKey(selectedType);
             !key.empty() && currentColor == engine::Color::white())
-            currentColor = dictColors.at(std::string(key));
+            currentColor = colorNamed(dictColors, key);
         // Intended: the icons are recoloured before the tests, so also for a block that is refused.
         RecolourBonusIcons();
         const float distance =
@@ -69,7 +81,7 @@ void GridController::TryAdd(Block& newBlock) {
             if (selectedType == Block::Bonus) {
                 selectedType = newBlock.type;
                 if (const std::string_view key = colorKey(selectedType); !key.empty())
-                    currentColor = dictColors.at(std::string(key));
+                    currentColor = colorNamed(dictColors, key);
                 if (currentColor != engine::Color::white())
                     RecolourBonusIcons();
             }

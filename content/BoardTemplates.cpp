@@ -40,7 +40,7 @@ engine::Object& face(engine::Runtime& rt, const blockkinds::Row& row, engine::Ob
     root.setActive(false);
     engine::Object& iconNode = boardNode(rt, "Icon", &root);
     iconNode.transform.localScale = engine::Vec3(restingIconScale);
-    boardSprite(iconNode, std::string(row.icon), tuning.iconSize, engine::Color::white(), IconOrder);
+    boardSprite(iconNode, row.icon, tuning.iconSize, engine::Color::white(), IconOrder);
     boardSprite(boardNode(rt, "Frame", &root), "block.frame", tuning.frameSize, row.chainColor, FrameOrder);
     return root;
 }
@@ -54,7 +54,7 @@ engine::Object& bonusFace(engine::Runtime& rt, engine::Object& block, const Boar
     icon.transform.localScale = engine::Vec3(restingIconScale);
     boardSprite(icon, "block.frameRound", tuning.iconSize, tuning.bonusColor, IconOrder);
     engine::Object& inner = boardNode(rt, "Icon", &icon);
-    boardSprite(inner, std::string(kindRow(Block::Bonus).icon), tuning.iconSize * tuning.bonusIconSize,
+    boardSprite(inner, kindRow(Block::Bonus).icon, tuning.iconSize * tuning.bonusIconSize,
                 engine::Color::white(), InnerIconOrder);
     inner.add<engine::Animation>("BonusIcon");
     // The value sits on the badge's light centre, where it reads; a world-space canvas only to
@@ -87,10 +87,10 @@ engine::Object& boardNode(engine::Runtime& runtime, std::string name, engine::Ob
     return node;
 }
 
-engine::SpriteRenderer& boardSprite(engine::Object& object, std::string sprite, float size,
+engine::SpriteRenderer& boardSprite(engine::Object& object, std::string_view sprite, float size,
                                     engine::Color color, int sortingOrder) {
     auto& renderer = object.add<engine::SpriteRenderer>();
-    renderer.sprite = std::move(sprite);
+    renderer.sprite = sprite;
     renderer.size = engine::Vec2(size);
     renderer.color = color;
     renderer.sortingOrder = sortingOrder;

@@ -4,6 +4,8 @@
 #include "engine/Render.hpp"
 #include "engine/Runtime.hpp"
 
+#include <string_view>
+
 namespace content {
 
 // A block: a face per kind that has one, as its row in board/BlockKinds.cpp names it (children
@@ -17,7 +19,7 @@ engine::Template coverTemplate(const BoardTuning& tuning);
 // A board object on the board's drawing layer.
 engine::Object& boardNode(engine::Runtime& runtime, std::string name, engine::Object* parent);
 // A sprite drawn only inside the board's mask, as blocks and cells are.
-engine::SpriteRenderer& boardSprite(engine::Object& object, std::string sprite, float size,
+engine::SpriteRenderer& boardSprite(engine::Object& object, std::string_view sprite, float size,
                                     engine::Color color, int sortingOrder);
 
 } // namespace content

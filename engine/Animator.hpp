@@ -70,19 +70,21 @@ private:
     const AnimationClip* clip_ = nullptr;
     std::string currentName_;
     float time_ = 0;
-    std::vector<Parameter> parameters_;
-    std::vector<Binding> bindings_;
+    // From the pool: a flying piece copies its block's animator, and drops it on arrival.
+    std::vector<Parameter, PoolAllocator<Parameter>> parameters_;
+    std::vector<Binding, PoolAllocator<Binding>> bindings_;
 };
 
 // The plain looping animation of a single clip, running while the component is enabled.
 class Animation : public Component {
 public:
     Animation() = default;
-    explicit Animation(std::string clipName) : clip(std::move(clipName)) {}
+    explicit Animation(std::string_view clipName) : clip(clipName) {}
     Animation(const Animation& other) : Component(other), clip(other.clip) {}
     std::unique_ptr<Component> clone() const override { return std::make_unique<Animation>(*this); }
 
-    std::string clip;
+    // Made with every bonus block, so its room comes from the pool, as its bindings' does.
+    PoolString clip;
 
 protected:
     void onEnable() override;
@@ -97,7 +99,7 @@ private:
         Vec3 base;
         const AnimationTrack* track;
     };
-    std::vector<Binding> bindings_;
+    std::vector<Binding, PoolAllocator<Binding>> bindings_;
     const AnimationClip* resolved_ = nullptr;
 };
 

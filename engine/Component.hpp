@@ -4,10 +4,12 @@
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -33,18 +35,37 @@ template <auto Method> void callMember(Component& component) {
 }
 
 // Old-to-new mapping used while copying a live object tree, so references inside the copy
-// point into the copy and not back at the original.
+// point into the copy and not back at the original. Kept by the runtime from copy to copy, so its
+// room is reused: the pairs are added as the copy is built, then sorted once before remapping.
 class CloneMap {
 public:
-    void add(const Living* original, Living* copy) { map_[original] = copy; }
+    void add(const Living* original, Living* copy) { pairs_.push_back({original, copy}); }
+    void clear() { pairs_.clear(); }
+    void sort() {
+        std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) {
+            return std::less<const Living*>()(a.original, b.original);
+        });
+    }
+    // After sort().
     template <class T> void remap(Ref<T>& ref) const {
         if (T* target = ref.get())
-            if (auto it = map_.find(static_cast<const Living*>(target)); it != map_.end())
-                ref = Ref<T>(static_cast<T*>(it->second));
+            if (Living* copy = find(static_cast<const Living*>(target)))
+                ref = Ref<T>(static_cast<T*>(copy));
     }
 
 private:
-    std::unordered_map<const Living*, Living*> map_;
+    struct Pair {
+        const Living* original;
+        Living* copy;
+    };
+    Living* find(const Living* original) const {
+        auto it =
+            std::lower_bound(pairs_.begin(), pairs_.end(), original, [](const Pair& p, const Living* o) {
+                return std::less<const Living*>()(p.original, o);
+            });
+        return it != pairs_.end() && it->original == original ? it->copy : nullptr;
+    }
+    std::vector<Pair> pairs_;
 };
 
 struct Collision {

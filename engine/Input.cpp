@@ -56,7 +56,7 @@ void Input::queuePointer(Vec2 screenPosition, bool pressed) {
 void Input::movePointer(Vec2 screenPosition) {
     if (tap_)
         tap_->pointerMoved(screenPosition);
-    if (queue_.empty())
+    if (queueHead_ == queue_.size())
         position_ = screenPosition;
     else
         queue_.back().position = screenPosition;
@@ -77,9 +77,12 @@ void Input::noteFocusLost() {
 void Input::beginFrame() {
     wentDown_ = false;
     wentUp_ = false;
-    while (!queue_.empty()) {
-        Event e = queue_.front();
-        queue_.pop_front();
+    while (queueHead_ < queue_.size()) {
+        const Event e = queue_[queueHead_++];
+        if (queueHead_ == queue_.size()) {
+            queue_.clear();
+            queueHead_ = 0;
+        }
         position_ = e.position;
         if (e.pressed != held_) {
             held_ = e.pressed;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -70,7 +71,10 @@ private:
         Vec2 position;
         bool pressed;
     };
-    std::deque<Event> queue_;
+    // Taken from the front by moving queueHead_, and emptied once all is taken, so the room stays:
+    // a queue that gives back its blocks as it goes would touch the heap in the frame.
+    std::vector<Event> queue_;
+    std::size_t queueHead_ = 0;
     std::deque<Key> keys_;
     Vec2 position_{-1, -1};
     bool held_ = false;

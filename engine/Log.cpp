@@ -2,15 +2,26 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace engine {
 
+Log::Log() : recent_(maxRecent) {
+    for (std::string& line : recent_)
+        line.reserve(lineRoom);
+}
+
 void Log::keep(std::string_view level, std::string_view line) {
-    if (recent_.size() >= maxRecent)
-        recent_.erase(recent_.begin());
-    std::string entry(level);
+    if (kept_ >= maxRecent) {
+        // The oldest line's string goes to the back and is written over.
+        std::rotate(recent_.begin(), recent_.begin() + 1,
+                    recent_.begin() + static_cast<std::ptrdiff_t>(kept_));
+        --kept_;
+    }
+    std::string& entry = recent_[kept_++];
+    entry.assign(level);
     entry += ": ";
     entry += line;
-    recent_.push_back(std::move(entry));
 }
 
 void Log::debug(std::string_view line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@ namespace engine {
 // read and clear it.
 class Log {
 public:
+    Log();
     void debug(std::string_view line);
     void info(std::string_view line);
     void warn(std::string_view line);
@@ -21,14 +23,18 @@ public:
         errorListener_ = std::move(listener);
     }
 
-    const std::vector<std::string>& recent() const { return recent_; }
-    void clearRecent() { recent_.clear(); }
+    std::span<const std::string> recent() const { return {recent_.data(), kept_}; }
+    // The lines' room stays for the next ones: logging in play builds nothing once it has run a while.
+    void clearRecent() { kept_ = 0; }
     // Bounds the memory of a long run nobody reads.
     static constexpr std::size_t maxRecent = 512;
+    // Each kept line has this much room from the start; a longer one takes more once.
+    static constexpr std::size_t lineRoom = 96;
 
 private:
     void keep(std::string_view level, std::string_view line);
-    std::vector<std::string> recent_;
+    std::vector<std::string> recent_; // the first kept_ hold lines, oldest first
+    std::size_t kept_ = 0;
     std::function<void(std::string_view)> errorListener_;
 };
 

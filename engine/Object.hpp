@@ -40,7 +40,9 @@ public:
     bool runsWhilePaused() const;
 
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return children_; }
+    using ChildList = std::vector<Object*, PoolAllocator<Object*>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    const ChildList& children() const { return children_; }
     Object* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     // With worldPositionStays the world pose is kept; otherwise the local pose is.
     void setParent(Object* parent, bool worldPositionStays = false);
@@ -53,7 +55,7 @@ public:
     template <class T> T* getInParent() const;
     template <class T> void getAllInChildren(std::vector<T*>& out, bool includeInactive = true) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     bool isDestroyPending() const { return destroyPending_; }
 
 private:
@@ -64,8 +66,8 @@ private:
 
     Runtime* runtime_;
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool awakened_ = false;
     bool destroyPending_ = false;

@@ -211,12 +211,17 @@ struct PhysicsWorld3D::Impl {
     Slots<Joint> joints;
     int layerMasks[kLayerCount];
     double accumulator = 0;
+    static constexpr std::size_t contactRoom = 256;
     std::vector<ContactEvent> contacts;
     std::vector<std::pair<uint64_t, const btPersistentManifold*>> touching;
     std::vector<uint64_t> wasTouching;
 
     Impl() {
         std::fill(std::begin(layerMasks), std::end(layerMasks), ~0);
+        // Room for a pile of coins and bodies touching, so the contact lists seldom grow in play.
+        contacts.reserve(contactRoom);
+        touching.reserve(contactRoom);
+        wasTouching.reserve(contactRoom);
         // Process-wide, but pure functions of the two bodies, so every world agrees on them.
         gCalculateCombinedFrictionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
             return std::sqrt(a->getFriction() * b->getFriction());

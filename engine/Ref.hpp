@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PoolMemory.hpp"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,10 +28,11 @@ struct LifeToken {
 };
 
 // Base of everything a weak reference can point at. A copy is a new thing with its own life.
-class Living {
+// Living things and their life tokens come from the pool: play makes and drops them all the time.
+class Living : public Pooled {
 public:
     Living() = default;
-    Living(const Living&) : life_(std::make_shared<LifeToken>()) {}
+    Living(const Living&) : life_(newLifeToken()) {}
     Living& operator=(const Living&) { return *this; }
     virtual ~Living() { life_->alive = false; }
 
@@ -40,8 +43,12 @@ private:
     friend class Runtime;
     void markDead() { life_->alive = false; }
 
+    static std::shared_ptr<LifeToken> newLifeToken() {
+        return std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>());
+    }
+
 private:
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life_ = newLifeToken();
 };
 
 // Weak reference to a scene object or component. Reads as absent (null) once the target is

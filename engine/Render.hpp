@@ -46,7 +46,8 @@ private:
 // A flat picture on the board or in the world, from the front-end's vector shape library.
 class SpriteRenderer : public Cloneable<SpriteRenderer> {
 public:
-    std::string sprite;
+    // Copied with every block and flying piece, so its room comes from the pool.
+    PoolString sprite;
     Color color = Color::white();
     Vec2 size{1, 1};
     int sortingOrder = 0;
@@ -100,6 +101,8 @@ public:
     // Replaces every point; reuses its storage, so redrawing each frame allocates nothing.
     void setPoints(const std::vector<Point>& points) { points_ = points; }
     void clear() { points_.clear(); }
+    // Room for a line of this many points, so the longest line drawn later takes nothing new.
+    void reserve(std::size_t points) { points_.reserve(points); }
     const std::vector<Point>& points() const { return points_; }
 
 private:

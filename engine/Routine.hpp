@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PoolMemory.hpp"
+
 #include <coroutine>
 #include <cstddef>
 #include <exception>
@@ -98,8 +100,13 @@ public:
 
     struct Awaiter;
 
+    // The frame and its shared state come from the pool: routines start and end all through play.
     struct promise_type {
-        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        std::shared_ptr<RoutineState> state =
+            std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
+
+        static void* operator new(std::size_t size) { return pool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { pool::release(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -17,6 +17,14 @@ Runtime::Runtime(Config config)
     physics3d_ = std::make_unique<Physics3D>(*this);
     animations_ = std::make_unique<AnimationLibrary>();
     ui_ = std::make_unique<UiSystem>();
+    // Room for a busy frame's starts and deaths (a chain, its pieces, a shower of coins), so the
+    // lists seldom grow in play.
+    for (auto* list :
+         {&pendingStart_, &startBatch_, &startsWaiting_, &componentDestroyQueue_, &componentsDying_})
+        list->reserve(listRoom);
+    for (auto* list : {&destroyQueue_, &objectsDying_})
+        list->reserve(listRoom);
+    delayedDestroys_.reserve(listRoom);
 }
 
 Runtime::~Runtime() {
@@ -148,47 +156,53 @@ Object* Runtime::instantiate(const Template& recipe, Object* parent) {
     return &recipe.build(*this, parent);
 }
 
+Object& Runtime::copyTree(const Object& src, Object* under) {
+    Object& dst = create(src.name, under);
+    dst.tag = src.tag;
+    dst.layer = src.layer;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform.localPosition = src.transform.localPosition;
+    dst.transform.localRotation = src.transform.localRotation;
+    dst.transform.localScale = src.transform.localScale;
+    copyMap_.add(&src, &dst);
+    for (const auto& c : src.components_) {
+        if (c->destroyPending_)
+            continue;
+        std::unique_ptr<Component> copy = c->clone();
+        if (!copy)
+            throw SetupError("cannot copy " + src.name + ": one of its components cannot be copied");
+        copyMap_.add(c.get(), copy.get());
+        copied_.push_back(&dst.attach(std::move(copy)));
+    }
+    for (const Object* child : src.children_)
+        if (!child->destroyPending_)
+            copyTree(*child, &dst);
+    return dst;
+}
+
 Object& Runtime::copy(const Object& original, Object* parent, const Vec3& position, const Quat& rotation) {
-    CloneMap map;
-    std::vector<Component*> cloned;
-    std::function<Object&(const Object&, Object*)> copyTree = [&](const Object& src,
-                                                                  Object* under) -> Object& {
-        Object& dst = create(src.name, under);
-        dst.tag = src.tag;
-        dst.layer = src.layer;
-        dst.activeSelf_ = src.activeSelf_;
-        dst.transform.localPosition = src.transform.localPosition;
-        dst.transform.localRotation = src.transform.localRotation;
-        dst.transform.localScale = src.transform.localScale;
-        map.add(&src, &dst);
-        for (const auto& c : src.components_) {
-            if (c->destroyPending_)
-                continue;
-            std::unique_ptr<Component> copy = c->clone();
-            if (!copy)
-                throw SetupError("cannot copy " + src.name + ": one of its components cannot be copied");
-            map.add(c.get(), copy.get());
-            cloned.push_back(&dst.attach(std::move(copy)));
-        }
-        for (const Object* child : src.children_)
-            if (!child->destroyPending_)
-                copyTree(*child, &dst);
-        return dst;
-    };
+    // The map and the list are the runtime's own, kept between copies, so a copy reuses their room;
+    // a copy made by a creation hook during this one starts from the end of the list.
+    const std::size_t firstCopied = copied_.size();
+    if (firstCopied == 0)
+        copyMap_.clear();
     beginBuild();
     Object* root = nullptr;
     try {
         root = &copyTree(original, parent);
-        for (Component* c : cloned)
-            c->remapRefs(map);
+        copyMap_.sort();
+        for (std::size_t i = firstCopied; i < copied_.size(); ++i)
+            copied_[i]->remapRefs(copyMap_);
         root->transform.setPosition(position);
         root->transform.setRotation(rotation);
     } catch (...) {
+        copied_.resize(firstCopied);
         if (root)
             destroy(*root);
         endBuild();
         throw;
     }
+    copied_.resize(firstCopied);
     endBuild();
     return *root;
 }
@@ -249,18 +263,18 @@ void Runtime::attached(Component& c) {
 }
 
 void Runtime::runStarts() {
-    std::vector<Ref<Component>> waiting;
+    startsWaiting_.clear();
     // Components started here may create more; they start in the same pass.
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(pendingStart_);
-        for (auto& ref : batch) {
+        startBatch_.clear();
+        startBatch_.swap(pendingStart_);
+        for (auto& ref : startBatch_) {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enabled_ || c->destroyPending_ || c->object_->destroyPending_ ||
                 !c->object_->activeInHierarchy())
                 continue;
             if (!runsNow(*c->object_)) {
-                waiting.push_back(ref);
+                startsWaiting_.push_back(ref);
                 continue;
             }
             c->started_ = true;
@@ -268,8 +282,10 @@ void Runtime::runStarts() {
             guarded("start", [&] { c->start(); });
         }
     }
+    startBatch_.clear();
     // Paused: the game's own components start once it goes on.
-    pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
+    pendingStart_.insert(pendingStart_.end(), startsWaiting_.begin(), startsWaiting_.end());
+    startsWaiting_.clear();
 }
 
 void Runtime::runUpdates() {
@@ -353,16 +369,18 @@ void Runtime::processDestruction() {
         return;
     // Destruction hooks may destroy more; keep going until the queues stay empty.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Ref<Component>> components;
-        components.swap(componentDestroyQueue_);
-        for (auto& ref : components)
+        componentsDying_.clear();
+        componentsDying_.swap(componentDestroyQueue_);
+        for (auto& ref : componentsDying_)
             if (Component* c = ref.get())
                 destroyComponentNow(*c);
-        std::vector<Ref<Object>> objects;
-        objects.swap(destroyQueue_);
-        for (auto& ref : objects)
+        componentsDying_.clear();
+        objectsDying_.clear();
+        objectsDying_.swap(destroyQueue_);
+        for (auto& ref : objectsDying_)
             if (Object* o = ref.get())
                 destroyNow(*o);
+        objectsDying_.clear();
     }
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->isAlive(); });
 }
@@ -432,6 +450,9 @@ void Runtime::performSceneLoad() {
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->isAlive(); });
     buildScene(name);
     processDestruction();
+    // Play adds to the scene (damage numbers stay to its end): room for that now, while loading.
+    objects_.reserve(objects_.size() + objectRoom);
+    pool::prepare(pool::pageBytes / 2);
 }
 
 void Runtime::buildScene(const std::string& name) {

@@ -203,6 +203,7 @@ private:
     void processDestruction();
     void destroyNow(Object& object);
     void destroyComponentNow(Component& component);
+    Object& copyTree(const Object& original, Object* parent);
     void performSceneLoad();
     void buildScene(const std::string& name);
 
@@ -242,6 +243,15 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     int buildDepth_ = 0;
+    CloneMap copyMap_;
+    std::vector<Component*> copied_;
+    // Lists the frame's steps fill and empty again, kept so their room is reused.
+    static constexpr std::size_t listRoom = 256;
+    static constexpr std::size_t objectRoom = 2048;
+    std::vector<Ref<Component>> startsWaiting_;
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Component>> componentsDying_;
+    std::vector<Ref<Object>> objectsDying_;
     Ref<BoxCollider2D> hovered_;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

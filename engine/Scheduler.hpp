@@ -17,7 +17,13 @@ class Runtime;
 // owner; routines also end when the owner's object is deactivated.
 class Scheduler {
 public:
-    explicit Scheduler(Runtime& runtime) : runtime_(runtime) {}
+    // Room for the routines and calls of a busy stretch (a chain's pieces, a shower of coins), so
+    // the lists seldom grow in play.
+    explicit Scheduler(Runtime& runtime) : runtime_(runtime) {
+        routines_.reserve(listRoom);
+        delayed_.reserve(listRoom);
+    }
+    static constexpr std::size_t listRoom = 256;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

@@ -2,6 +2,8 @@
 
 #include "engine/Runtime.hpp"
 
+#include <string>
+
 namespace analytics_sdk {
 
 namespace {
@@ -25,7 +27,12 @@ void Initialize(engine::Runtime& runtime) {
 }
 
 void DesignEvent(engine::Runtime& runtime, std::string_view eventName) {
-    runtime.telemetry().send(service, {{"type", "design"}, {"event", eventName}});
+    // Sent with every chain: one event is kept and its name rewritten in place, so a name no longer
+    // than one before it builds nothing. Only the frame thread reports.
+    static nlohmann::json event = {{"type", "design"}, {"event", std::string()}};
+    static std::string& name = event["event"].get_ref<std::string&>();
+    name.assign(eventName);
+    runtime.telemetry().send(service, event);
 }
 
 void ProgressionEvent(engine::Runtime& runtime, ProgressionStatus status, std::string_view progressionName) {

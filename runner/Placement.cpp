@@ -11,10 +11,17 @@ engine::Object& instantiateAt(engine::Runtime& runtime, const engine::Template& 
                               engine::Object* parent) {
     if (!recipe)
         throw engine::SetupError("instantiate: empty template");
-    engine::Template placed{recipe.name, [&](engine::Runtime& rt, engine::Object* under) -> engine::Object& {
-                                engine::Object& root = recipe.build(rt, under);
-                                root.transform.setPosition(position);
-                                root.transform.setRotation(rotation);
+    // One reference captured, so the recipe's wrapper holds it in place and builds nothing.
+    struct Placing {
+        const engine::Template& recipe;
+        const engine::Vec3& position;
+        const engine::Quat& rotation;
+    } placing{recipe, position, rotation};
+    engine::Template placed{recipe.name,
+                            [&placing](engine::Runtime& rt, engine::Object* under) -> engine::Object& {
+                                engine::Object& root = placing.recipe.build(rt, under);
+                                root.transform.setPosition(placing.position);
+                                root.transform.setRotation(placing.rotation);
                                 return root;
                             }};
     return *runtime.instantiate(placed, parent);

@@ -17,7 +17,8 @@ public:
     engine::Vec3 throwDirection{0};
     float gravity = -1000;
     float rotation = 20;
-    std::vector<engine::Color> colors;
+    // From the pool: every damage number is a copy of the HUD's, this list with it.
+    std::vector<engine::Color, engine::PoolAllocator<engine::Color>> colors;
     engine::Ref<engine::Text> text;
     bool isThrowing = false;
     // A panel the number must never cross (the HUD's power panel): coming down toward its top edge

@@ -289,7 +289,9 @@ void addRecordings(json& state, Game& game) {
     json urls = json(game.urls().opened);
     game.urls().opened.clear();
 
-    json log = json(rt.log().recent());
+    json log = json::array();
+    for (const std::string& line : rt.log().recent())
+        log.push_back(line);
     rt.log().clearRecent();
 
     json animations = json(rt.animations().played());
