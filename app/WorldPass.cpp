@@ -337,12 +337,12 @@ void WorldPass::drawParticles(const CameraView& view) {
                                                      float size, float rotation, const glm::vec4& color) {
         BatchState state = base_;
         state.blend = look.additive ? BlendMode::Additive : BlendMode::Alpha;
-        batch_.setState(state);
         const float c = std::cos(rotation) * size;
         const float s = std::sin(rotation) * size;
         const glm::vec3 ax = view.right * c + view.up * s;
         const glm::vec3 ay = -view.right * s + view.up * c;
         if (look.sprite == ParticleLook::Sprite::Dot) {
+            batch_.setState(state);
             SpriteBatch::Span span = batch_.allocate(dotSides + 1, dotSides * 3);
             span.vertices[0] = {position, packColor(color), {0, 0}};
             const std::uint32_t rim = packColor(glm::vec4(glm::vec3(color), 0));
@@ -365,6 +365,8 @@ void WorldPass::drawParticles(const CameraView& view) {
         draw.color = color;
         draw.pixelsPerUnit = glm::vec2(size * view.pixelsPerUnit(view.distanceTo(position)));
         draw.pixelAligned = false;
+        // The emitter sets the state itself, with the picture's page: setting the bare state here
+        // first would end the batch at every shard and draw each one on its own.
         draw.state = state;
         emitter_.emit(batch_, draw);
     });
