@@ -18,14 +18,15 @@ void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {
     backend_->setMusic(music_);
 }
 
-void AudioSystem::play(const AudioClip& clip, float volume, float pitch, long frame, double now) {
+void AudioSystem::play(const AudioClip& clip, float volume, float pitch, long frame, double now,
+                       bool fromInterface) {
     if (clip.empty())
         return;
     if (recording_)
         played_.push_back({clip.name, volume, pitch, listenerVolume_, frame});
     if (duckingClips_.contains(clip.name))
         duckMusic();
-    if (isPaused_)
+    if (isPaused_ && !fromInterface)
         return;
     const VoiceLimit::Decision decision = voiceLimit_.request(clip.name, now, pitch);
     if (decision.stolen != 0)
@@ -100,8 +101,10 @@ void AudioSystem::clearPlayed() {
 }
 
 void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
+    // Asked for by the interface's own code (the clock tells), it sounds over a paused game too.
     const Time& time = runtime().time();
-    runtime().audio().play(clip, volume * volumeScale, pitch, time.frameCount, time.unscaledTime);
+    runtime().audio().play(clip, volume * volumeScale, pitch, time.frameCount, time.unscaledTime,
+                           runtime().isOnInterfaceClock());
 }
 
 } // namespace engine

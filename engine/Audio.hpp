@@ -81,8 +81,10 @@ public:
 
     AudioSystem();
     void setBackend(std::shared_ptr<AudioBackend> backend);
-    // `now` is real seconds; the voice limit judges by it. While paused a request plays nothing.
-    void play(const AudioClip& clip, float volume, float pitch, long frame, double now);
+    // `now` is real seconds; the voice limit judges by it. While paused only the interface's
+    // requests play (a click in the pause menu); the game's are recorded and start nothing.
+    void play(const AudioClip& clip, float volume, float pitch, long frame, double now,
+              bool fromInterface = false);
     VoiceLimit& voiceLimit() { return voiceLimit_; }
 
     // The sound switch: 0 mutes every effect (the music keeps its own volume).

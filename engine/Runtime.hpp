@@ -78,6 +78,8 @@ public:
     // The clock of the code that runs now: the interface clock inside a hook, routine, delayed call
     // or control of an object that runs while paused, the game clock everywhere else.
     Time& time() { return *clock_; }
+    // True while the code that runs is the interface's that goes on over a paused game.
+    bool isOnInterfaceClock() const { return clock_ == &interfaceTime_; }
     const Time& time() const { return *clock_; }
     const Time& gameTime() const { return time_; }
     const Time& interfaceTime() const { return interfaceTime_; }

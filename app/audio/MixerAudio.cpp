@@ -78,7 +78,8 @@ MixerAudio::~MixerAudio() {
 }
 
 void MixerAudio::playVoice(engine::VoiceId voice, std::string_view clip, float volume, float pitch) {
-    if (!isOpen_ || isPaused_) {
+    // Paused, the mixer holds what plays; a voice asked for now (the interface's) sounds at once.
+    if (!isOpen_) {
         return;
     }
     const auto found = indexByName_.find(clip);

@@ -137,18 +137,18 @@ TEST_F(MixerAudioTest, ListenerVolumeScalesEverySound) {
     }
 }
 
-TEST_F(MixerAudioTest, PauseHoldsWhatPlaysAndDropsNewOneShots) {
+TEST_F(MixerAudioTest, PauseHoldsWhatPlaysAndAVoiceAskedForThenSoundsAtOnce) {
     audio->playVoice(++voice, "hum", 1.0f, 1.0f);
     audio->playVoice(++voice, "blip", 1.0f, 1.0f);
     audio->setPaused(true);
     EXPECT_EQ(Mix_Paused(-1), 2);
+    // The audio layer lets only the interface's voices through while paused: they play.
     audio->playVoice(++voice, "hum", 1.0f, 1.0f);
-    EXPECT_EQ(playing(), 2);
+    EXPECT_EQ(playing(), 3);
+    EXPECT_EQ(Mix_Paused(-1), 2);
 
     audio->setPaused(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
-    EXPECT_EQ(playing(), 2);
-    audio->playVoice(++voice, "hum", 1.0f, 1.0f);
     EXPECT_EQ(playing(), 3);
 }
 

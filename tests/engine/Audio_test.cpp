@@ -66,14 +66,17 @@ TEST_F(AudioSystemTest, EveryRequestIsRecordedWhileTheDeviceHearsOnlyTheVoicesLe
     EXPECT_EQ(backend->calls.size(), 8u) << "seven voices and one stop";
 }
 
-TEST_F(AudioSystemTest, WhilePausedARequestIsRecordedButStartsNoVoice) {
+TEST_F(AudioSystemTest, WhilePausedTheGamesRequestIsRecordedButStartsNoVoiceAndTheInterfacesSounds) {
     audio.setPaused(true);
     audio.play({"coin"}, 1, 1, 1, 0);
     EXPECT_EQ(audio.played().size(), 1u);
     EXPECT_TRUE(audio.voices().empty());
+    audio.play({"click"}, 1, 1, 1, 0, true);
+    ASSERT_EQ(audio.voices().size(), 1u);
+    EXPECT_EQ(audio.voices()[0].clip, "click");
     audio.setPaused(false);
     audio.play({"coin"}, 1, 1, 2, 0.01);
-    EXPECT_EQ(backend->calls, (std::vector<std::string>{"pause", "resume", "play coin #1"}))
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"pause", "play click #1", "resume", "play coin #2"}))
         << "nothing to merge into: the paused request made no voice";
 }
 

@@ -1,6 +1,7 @@
 # The pause menu driven by keys as the window drives it: Escape stops the game in mid-run (no step,
 # hit, sound or second of game time while it is open), Escape again goes on where it stood; Restart
-# level reloads the level as a retry (the restart event, no attempt added); Quit ends the script.
+# level reloads the level as a retry (the restart event, no attempt added), its click heard over
+# the paused game; Quit ends the script.
 source "$(dirname "$0")/../scenario_lib.sh"
 
 run_sim pause --pref FinishedOnboarding=1 --pref ATTEMPTS=3 --script - <<'EOF_SCRIPT'
@@ -48,6 +49,8 @@ expect(resumed["fighter"]["position"][2] > held["fighter"]["position"][2], "the 
 expect(fought["fighter"]["health"] < 100, "the enemy fights once the game goes on")
 expect(onRestart["menu"]["focus"] == "Panel/Restart", "Down twice reaches Restart level")
 expect(restarted["sceneLoads"] == fought["sceneLoads"] + 1, "Restart level reloads the scene")
+clicks = [v for v in restarted["voices"] if v == "buttonClick"]
+expect(clicks, "the menu button clicks over the paused game: %s" % restarted["voices"])
 expect(not restarted["paused"], "the reloaded level plays")
 names = [e["event"].get("event") for e in onRestart["events"] + restarted["events"] if e["service"] == "analytics"]
 expect("Level_Skipped:1" in names, "the restart is reported with the restart event: %s" % names)
