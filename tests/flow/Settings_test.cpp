@@ -8,7 +8,6 @@
 #include "flow/VrelUIManager.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
-#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +30,7 @@ protected:
             r.create("EventManager").add<EventManager>();
             r.create("VibrationManager").add<VibrationManager>();
             r.create("VrelSettings").add<VrelSettings>();
-            content::SceneParts parts;
-            parts.texts = &testing_support::shippedTexts();
-            content::HudParts hud = content::buildHud(r, parts);
-            content::buildScreens(r, hud, {}, *parts.texts);
+            flow_tests::buildHudAndScreens(r);
         });
         rt().loadSceneNow("Runner");
         step();

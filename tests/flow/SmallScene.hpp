@@ -1,10 +1,12 @@
 #pragma once
 
+#include "content/FlowParts.hpp"
 #include "engine/Animator.hpp"
 #include "engine/Render.hpp"
 #include "engine/Runtime.hpp"
 #include "runner/VrelCharacter.hpp"
 #include "runner/VrelRandomObject.hpp"
+#include "tests/support/ShippedTexts.hpp"
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,16 @@ inline engine::Object& spawn(engine::Runtime& runtime,
                              const std::function<engine::Object&(engine::Runtime&)>& recipe) {
     return *runtime.instantiate(
         {"test", [&](engine::Runtime& rt, engine::Object*) -> engine::Object& { return recipe(rt); }});
+}
+
+// The game's HUD and its screens (win, lose, settings, pause menu) in the shipped text, without
+// sounds; returns the HUD's canvas.
+inline engine::Object& buildHudAndScreens(engine::Runtime& runtime) {
+    content::SceneParts parts;
+    parts.texts = &testing_support::shippedTexts();
+    content::HudParts hud = content::buildHud(runtime, parts);
+    content::buildScreens(runtime, hud, {}, *parts.texts);
+    return *parts.hudCanvas;
 }
 
 // Finds the first live component of a type anywhere in the scene, inactive objects included.

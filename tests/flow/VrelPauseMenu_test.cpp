@@ -6,7 +6,6 @@
 #include "flow/VrelUIManager.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
-#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +28,8 @@ protected:
 
     PauseMenuTest() {
         content::installGame(rt());
-        flow_tests::spawn(rt(), [](engine::Runtime& r) -> engine::Object& {
-            content::SceneParts parts;
-            parts.texts = &testing_support::shippedTexts();
-            content::HudParts hud = content::buildHud(r, parts);
-            content::buildScreens(r, hud, {}, *parts.texts);
-            return *parts.hudCanvas;
-        });
+        flow_tests::spawn(
+            rt(), [](engine::Runtime& r) -> engine::Object& { return flow_tests::buildHudAndScreens(r); });
         frames = &rt().create("Game").add<GameFrames>();
         step();
     }

@@ -6,7 +6,6 @@
 #include "flow/VrelSwitchToggle.hpp"
 #include "tests/flow/SmallScene.hpp"
 #include "tests/support/EngineFixture.hpp"
-#include "tests/support/ShippedTexts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +24,7 @@ protected:
         content::installGame(rt());
         rt().registerScene("Runner", [](engine::Runtime& r) {
             r.create("VrelSettings").add<VrelSettings>();
-            content::SceneParts parts;
-            parts.texts = &testing_support::shippedTexts();
-            content::HudParts hud = content::buildHud(r, parts);
-            content::buildScreens(r, hud, {}, *parts.texts);
+            flow_tests::buildHudAndScreens(r);
         });
         rt().loadSceneNow("Runner");
         step();
