@@ -47,9 +47,9 @@ void BenchReport::print(std::FILE* out) const {
     std::fprintf(
         out,
         "  last frame            %d draw calls (sprite buffers stored %d times), %d mesh instances, %zu "
-        "objects, %zu particles; %zu texts and %zu pictures rendered so far\n",
+        "objects, %zu particles; %zu glyphs and %zu pictures rendered so far on %zu atlas pages\n",
         lastFrame.drawCalls, lastFrame.batchStorage, lastFrame.meshInstances, lastFrame.objects,
-        lastFrame.particles, lastFrame.textRendered, lastFrame.picturesRendered);
+        lastFrame.particles, lastFrame.glyphsRendered, lastFrame.picturesRendered, lastFrame.atlasPages);
     std::fflush(out);
 }
 

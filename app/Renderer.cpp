@@ -5,10 +5,10 @@
 namespace app {
 
 Renderer::Renderer(const RendererSetup& setup)
-    : rasterizer_(setup.regularFont, setup.boldFont), textCache_(rasterizer_, textBudgetBytes),
-      text_(textCache_), batch_(setup.dialect), shapes_(setup.content), particles_(setup.seed),
-      meshes_(setup.dialect, setup.content), world_(batch_, shapes_, atlas_, text_, particles_),
-      interface_(batch_, shapes_, atlas_, text_) {}
+    : pages_(pageTextures_, atlasPageSide, atlasPageCount), glyphs_(setup.regularFont, setup.boldFont),
+      glyphCache_(glyphs_, pages_), text_(glyphCache_), batch_(setup.dialect), shapes_(setup.content),
+      atlas_(pages_), particles_(setup.seed), meshes_(setup.dialect, setup.content),
+      world_(batch_, shapes_, atlas_, text_, particles_), interface_(batch_, shapes_, atlas_, text_) {}
 
 namespace {
 
@@ -30,7 +30,8 @@ void Renderer::draw(engine::Runtime& runtime, const GameView& view, glm::ivec2 d
     batch_.resetCounters();
     batch_.beginFrame();
     meshes_.resetCounters();
-    textCache_.beginFrame();
+    pages_.beginFrame();
+    glyphCache_.beginFrame();
     atlas_.beginFrame();
     walk_.collect(runtime);
     particles_.update(walk_.particles, deltaTime);
@@ -118,8 +119,8 @@ FrameCounters Renderer::counters() const {
     c.meshInstances = meshes_.instances();
     c.objects = walk_.objectsVisited();
     c.particles = particles_.liveParticles();
-    c.textTextures = textCache_.count();
-    c.textRendered = textCache_.rendered();
+    c.atlasPages = pages_.pageCount();
+    c.glyphsRendered = glyphCache_.rendered();
     c.picturesRendered = atlas_.rendered();
     return c;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AtlasPages.hpp"
+#include "app/GlyphCache.hpp"
 #include "app/InterfacePass.hpp"
 #include "app/Letterbox.hpp"
 #include "app/MeshPass.hpp"
@@ -8,9 +10,8 @@
 #include "app/ShapeAtlas.hpp"
 #include "app/ShapeCache.hpp"
 #include "app/SpriteBatch.hpp"
-#include "app/TextCache.hpp"
 #include "app/TextEmitter.hpp"
-#include "app/TtfRasterizer.hpp"
+#include "app/TtfGlyphs.hpp"
 #include "app/WorldPass.hpp"
 
 #include <filesystem>
@@ -36,8 +37,8 @@ struct FrameCounters {
     int meshInstances = 0;
     std::size_t objects = 0;
     std::size_t particles = 0;
-    std::size_t textTextures = 0;
-    std::size_t textRendered = 0;     // texts rendered since the start (cache misses)
+    std::size_t atlasPages = 0;       // texture pages holding the shapes and glyphs
+    std::size_t glyphsRendered = 0;   // glyphs rendered since the start
     std::size_t picturesRendered = 0; // shapes rendered into the atlas since the start
 };
 
@@ -53,7 +54,10 @@ public:
 
     FrameCounters counters() const;
 
-    static constexpr std::size_t textBudgetBytes = 8u << 20;
+    // Shapes and glyphs share the pages; a frame's interface and board fit in one or two, and the
+    // rest leave room to spare so that a page emptied is one not seen for a while.
+    static constexpr int atlasPageSide = 512;
+    static constexpr int atlasPageCount = 6;
 
 private:
     struct Planned {
@@ -64,8 +68,10 @@ private:
     void clearFrame(const GameView& view, glm::ivec2 drawableSize);
     void drawCamera(std::size_t index);
 
-    TtfRasterizer rasterizer_;
-    TextCache textCache_;
+    GlPageTextures pageTextures_;
+    AtlasPages pages_;
+    TtfGlyphs glyphs_;
+    GlyphCache glyphCache_;
     TextEmitter text_;
     SpriteBatch batch_;
     ShapeCache shapes_;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/AtlasPages.hpp"
 #include "app/PictureCoverage.hpp"
-#include "app/ShelfPacker.hpp"
 #include "app/SpriteBatch.hpp"
 #include "app/art/Shape.hpp"
 
@@ -9,23 +9,23 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace app {
 
-// Shapes rasterised from their SVG pictures into texture pages, at the pixel size they are shown
-// at, so each costs two triangles per frame. Pixels are stored with premultiplied alpha and the
-// shape's own colours; the sprite colour multiplies them when drawn. When every page is full, the
-// page used least recently (and not in this frame) is emptied.
+// Shapes rasterised from their SVG pictures into the atlas pages (shared with the text's glyphs),
+// at the pixel size they are shown at, so each costs two triangles per frame. Pixels are stored
+// with premultiplied alpha and the shape's own colours; the sprite colour multiplies them when
+// drawn. A picture whose page was emptied to make room is rendered again when next asked for.
 //
 // A picture shown at rest gets one rendered at exactly its size, which can be drawn texel for
 // pixel without filtering; one that keeps changing size (a tween) is served from a few rounded
 // sizes and filtered, so an animation does not render a new picture every frame.
 class ShapeAtlas {
 public:
-    ShapeAtlas() = default;
-    ~ShapeAtlas();
+    explicit ShapeAtlas(AtlasPages& pages) : pages_(pages) {}
     ShapeAtlas(const ShapeAtlas&) = delete;
     ShapeAtlas& operator=(const ShapeAtlas&) = delete;
 
@@ -53,8 +53,6 @@ public:
     static glm::ivec2 quantise(glm::vec2 pixels);
     static glm::ivec2 exactSize(glm::vec2 pixels);
     static constexpr int largestSide = 320;
-    static constexpr int pageSide = 512;
-    static constexpr int pageCount = 4;
     // Asked for at one size this many frames running, a picture counts as at rest.
     static constexpr int restFrames = 3;
     // How far a picture on the move may be scaled from the size it was rendered at.
@@ -79,18 +77,8 @@ private:
         }
     };
     struct Entry {
-        int page;
+        AtlasPages::Slot slot;
         Picture picture;
-    };
-    struct Page {
-        GLuint texture = 0;
-        ShelfPacker packer{{pageSide, pageSide}};
-        std::uint64_t lastUsed = 0;
-    };
-
-    struct Place {
-        int page; // -1: no room, even after emptying a page
-        glm::ivec2 corner;
     };
 
     struct Wanted {
@@ -103,14 +91,13 @@ private:
     const Entry* renderEntry(SpriteBatch& batch, const Key& key, bool atRest);
     const Entry* nearPicture(const art::Shape& shape, glm::ivec2 wanted);
     bool settled(const Key& key);
-    Entry render(const Key& key, bool atRest);
-    Place placeFor(glm::ivec2 size);
+    std::optional<Entry> render(const Key& key, bool atRest);
 
-    std::vector<Page> pages_;
+    AtlasPages& pages_;
+    std::size_t pagesEmptied_ = 0;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<Wanted> wanted_;
     std::vector<std::uint8_t> pixels_;
-    std::vector<std::uint8_t> padded_;
     std::vector<const art::Shape*> refused_; // pictures the rasteriser would not draw, logged once
     std::uint64_t frame_ = 0;
     int rendersThisFrame_ = 0;

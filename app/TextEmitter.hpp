@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/FillClip.hpp"
+#include "app/GlyphCache.hpp"
 #include "app/ShapeCache.hpp"
 #include "app/SpriteBatch.hpp"
-#include "app/TextCache.hpp"
 #include "engine/Ui.hpp"
 
 #include <glm/glm.hpp>
@@ -18,16 +18,16 @@ struct TextPlacement {
     glm::vec2 lo;
     glm::vec2 hi;
     glm::mat4 frame{1};
-    float unitsPerPixel = 1; // frame units covered by one texel of the rendered text
+    float unitsPerPixel = 1; // frame units covered by one pixel of the asked pixel size
     engine::TextAlign align = engine::TextAlign::Center;
     bool snapToPixels = false; // screen text drawn 1:1 stays crisp on whole pixels
 };
 
-// Draws cached text textures as quads; switches the batch to the text's texture, keeping the rest
-// of the given state.
+// Draws text as a quad per glyph from the atlas pages; switches the batch to each glyph's page,
+// keeping the rest of the given state, so labels and shapes on one page share a draw.
 class TextEmitter {
 public:
-    explicit TextEmitter(TextCache& cache) : cache_(cache) {}
+    explicit TextEmitter(GlyphCache& cache) : cache_(cache) {}
 
     // With a mask, only the part of the text inside it is drawn (all of it when the text leaves
     // the mask's plane).
@@ -35,14 +35,19 @@ public:
               const TextPlacement& placement, const glm::vec4& color, const MaskClip* mask = nullptr);
 
     // Quantises a wanted size so that text that grows or shrinks smoothly is rendered only at a
-    // few sizes; the quad is scaled to make up the difference.
+    // few sizes; the quads are scaled to make up the difference.
     static int quantisedPixelSize(float wanted);
+
+    // Glyphs are drawn at these sizes at most and least; text beyond them is scaled.
+    static constexpr int smallestGlyphSize = 4;
+    static constexpr int largestGlyphSize = 200;
 
 private:
     // Cuts the quad to the mask; false when it does not lie in the mask's plane.
-    bool emitCut(SpriteBatch& batch, const glm::vec3 corners[4], std::uint32_t color, const MaskClip& mask);
+    bool emitCut(SpriteBatch& batch, const glm::vec3 corners[4], std::uint32_t color, const MaskClip& mask,
+                 glm::vec2 uvMin, glm::vec2 uvMax);
 
-    TextCache& cache_;
+    GlyphCache& cache_;
     std::vector<FillVertex> clipped_;
 };
 
