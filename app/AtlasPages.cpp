@@ -38,8 +38,9 @@ void GlPageTextures::destroy(std::uint32_t texture) {
     glDeleteTextures(1, &name);
 }
 
-AtlasPages::AtlasPages(PageTextures& textures, int pageSide, int pageCount)
-    : textures_(textures), side_(pageSide), most_(static_cast<std::size_t>(pageCount)) {
+AtlasPages::AtlasPages(PageTextures& textures, int firstPageSide, int pageSide, int pageCount)
+    : textures_(textures), firstSide_(firstPageSide), side_(pageSide),
+      most_(static_cast<std::size_t>(pageCount)) {
     pages_.reserve(most_);
 }
 
@@ -49,18 +50,21 @@ AtlasPages::~AtlasPages() {
 }
 
 std::optional<AtlasPages::Place> AtlasPages::placeFor(glm::ivec2 size) {
+    const auto fits = [size](int side) { return size.x <= side && size.y <= side; };
     for (std::size_t i = 0; i < pages_.size(); ++i)
         if (auto corner = pages_[i].packer.insert(size))
             return Place{static_cast<int>(i), *corner};
-    if (pages_.size() < most_) {
-        pages_.push_back({textures_.create(side_), ShelfPacker({side_, side_}), frame_, 0});
+    if (const int side = pages_.empty() ? firstSide_ : side_; pages_.size() < most_ && fits(side)) {
+        pages_.push_back({textures_.create(side), side, ShelfPacker({side, side}), frame_, 0});
         if (auto corner = pages_.back().packer.insert(size))
             return Place{static_cast<int>(pages_.size() - 1), *corner};
         return std::nullopt;
     }
+    // Only a page that could hold the block is worth emptying for it.
     auto oldest = pages_.end();
     for (auto it = pages_.begin(); it != pages_.end(); ++it)
-        if (it->lastUsed < frame_ && (oldest == pages_.end() || it->lastUsed < oldest->lastUsed))
+        if (it->lastUsed < frame_ && fits(it->side) &&
+            (oldest == pages_.end() || it->lastUsed < oldest->lastUsed))
             oldest = it;
     if (oldest == pages_.end())
         return std::nullopt;
@@ -87,7 +91,7 @@ std::optional<AtlasPages::Slot> AtlasPages::add(glm::ivec2 size, std::span<const
     textures_.upload(page.texture, place->corner, padded, padded_);
     page.lastUsed = frame_;
     const glm::ivec2 inner = place->corner + padding;
-    const float side = static_cast<float>(side_);
+    const float side = static_cast<float>(page.side);
     return Slot{place->page, page.generation, page.texture, glm::vec2(inner) / side,
                 glm::vec2(inner + size) / side};
 }

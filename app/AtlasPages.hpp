@@ -36,9 +36,13 @@ public:
 // page is full, the one used least recently is emptied as a whole, but never one used in the
 // current frame, whose quads may still wait in a batch. Whoever placed something on a page keeps
 // its slot and asks `use` each frame: a slot whose page was emptied since is gone.
+//
+// The first page is made larger than the rest: what one screen shows (its board, interface and
+// labels) fits on it and draws from one texture, while the smaller pages take what comes later
+// without the memory of another large one.
 class AtlasPages {
 public:
-    AtlasPages(PageTextures& textures, int pageSide, int pageCount);
+    AtlasPages(PageTextures& textures, int firstPageSide, int pageSide, int pageCount);
     ~AtlasPages();
     AtlasPages(const AtlasPages&) = delete;
     AtlasPages& operator=(const AtlasPages&) = delete;
@@ -66,6 +70,7 @@ public:
 private:
     struct Page {
         std::uint32_t texture = 0;
+        int side = 0;
         ShelfPacker packer;
         std::uint64_t lastUsed = 0;
         std::uint32_t generation = 0;
@@ -78,6 +83,7 @@ private:
     std::optional<Place> placeFor(glm::ivec2 size);
 
     PageTextures& textures_;
+    int firstSide_;
     int side_;
     std::size_t most_;
     std::vector<Page> pages_;

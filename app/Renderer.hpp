@@ -54,10 +54,11 @@ public:
 
     FrameCounters counters() const;
 
-    // Shapes and glyphs share the pages; a frame's interface and board fit in one or two, and the
-    // rest leave room to spare so that a page emptied is one not seen for a while.
+    // Shapes and glyphs share the pages: a 1024 one (4 MiB) that holds what a screen shows, and
+    // 512 ones (1 MiB each) for the rest, so that a page emptied is one not seen for a while.
+    static constexpr int firstAtlasPageSide = 1024;
     static constexpr int atlasPageSide = 512;
-    static constexpr int atlasPageCount = 6;
+    static constexpr int atlasPageCount = 5;
 
 private:
     struct Planned {

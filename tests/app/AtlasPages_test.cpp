@@ -9,7 +9,11 @@ namespace {
 
 class RecordingTextures : public PageTextures {
 public:
-    std::uint32_t create(int) override { return ++made; }
+    std::uint32_t create(int side) override {
+        sides.push_back(side);
+        return ++made;
+    }
+    std::vector<int> sides;
     void upload(std::uint32_t texture, glm::ivec2 corner, glm::ivec2 size,
                 std::span<const std::uint8_t> rgba) override {
         uploads.push_back({texture, corner, size, std::vector<std::uint8_t>(rgba.begin(), rgba.end())});
@@ -32,7 +36,7 @@ std::vector<std::uint8_t> opaque(glm::ivec2 size) {
 
 TEST(AtlasPagesTest, PadsEachBlockWithAClearTexelAndPointsItsCoordinatesInside) {
     RecordingTextures textures;
-    AtlasPages pages(textures, 64, 1);
+    AtlasPages pages(textures, 64, 64, 1);
     pages.beginFrame();
     const auto slot = pages.add({2, 3}, opaque({2, 3}));
     ASSERT_TRUE(slot);
@@ -49,10 +53,29 @@ TEST(AtlasPagesTest, PadsEachBlockWithAClearTexelAndPointsItsCoordinatesInside) 
     EXPECT_EQ(slot->uvMax, glm::vec2(up.corner + glm::ivec2(3, 4)) / 64.0f);
 }
 
+TEST(AtlasPagesTest, TheFirstPageIsTheLargeOneAndEachPageMapsItsOwnSide) {
+    RecordingTextures textures;
+    AtlasPages pages(textures, 64, 32, 3);
+    pages.beginFrame();
+    const auto big = pages.add({60, 60}, opaque({60, 60}));
+    const auto small = pages.add({30, 30}, opaque({30, 30}));
+    ASSERT_TRUE(big && small);
+    EXPECT_EQ(textures.sides, (std::vector<int>{64, 32}));
+    EXPECT_EQ(big->uvMax - big->uvMin, glm::vec2(60.0f / 64));
+    EXPECT_EQ(small->uvMax - small->uvMin, glm::vec2(30.0f / 32));
+    pages.beginFrame();
+    pages.use(*big);
+    // Too large for a small page: none is made for it, nor emptied for it.
+    EXPECT_FALSE(pages.add({40, 40}, opaque({40, 40})));
+    EXPECT_EQ(textures.sides.size(), 2u);
+    EXPECT_TRUE(pages.holds(*small));
+    EXPECT_EQ(pages.emptied(), 0u);
+}
+
 // Pages that hold one 30 x 30 block each.
 struct TwoSmallPages : ::testing::Test {
     RecordingTextures textures;
-    AtlasPages pages{textures, 32, 2};
+    AtlasPages pages{textures, 32, 32, 2};
     std::optional<AtlasPages::Slot> add() { return pages.add({30, 30}, opaque({30, 30})); }
 };
 
@@ -105,7 +128,7 @@ TEST_F(TwoSmallPages, ABlockLargerThanAPageEmptiesNothing) {
 TEST(AtlasPagesTest, FreesItsTextures) {
     RecordingTextures textures;
     {
-        AtlasPages pages(textures, 32, 3);
+        AtlasPages pages(textures, 32, 32, 3);
         pages.beginFrame();
         for (int i = 0; i < 3; ++i)
             pages.add({30, 30}, opaque({30, 30}));

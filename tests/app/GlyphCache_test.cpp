@@ -43,7 +43,7 @@ public:
 struct GlyphCacheTest : ::testing::Test {
     FakeGlyphs raster;
     NullTextures textures;
-    AtlasPages pages{textures, 512, 2};
+    AtlasPages pages{textures, 512, 512, 2};
     GlyphCache cache{raster, pages};
 
     void frame() {
@@ -150,7 +150,7 @@ TEST_F(GlyphCacheTest, BoundsRasterisingPerFrameAndNeverShowsATextInPart) {
 struct TwoGlyphPages : ::testing::Test {
     FakeGlyphs raster;
     NullTextures textures;
-    AtlasPages pages{textures, 23, 2};
+    AtlasPages pages{textures, 23, 23, 2};
     GlyphCache cache{raster, pages};
 
     void frame() {
@@ -219,7 +219,7 @@ TEST_F(GlyphCacheTest, TextThatGrowsIsScaledFromAFewSizesAndSettlesOnItsOwn) {
 TEST(GlyphCacheLayoutsTest, DropsTheLeastRecentLayoutsOverBudgetButNoneOfThisFrame) {
     FakeGlyphs raster;
     NullTextures textures;
-    AtlasPages pages{textures, 512, 1};
+    AtlasPages pages{textures, 512, 512, 1};
     GlyphCache cache{raster, pages, 2};
     auto frame = [&] {
         pages.beginFrame();
