@@ -188,8 +188,8 @@ void SpriteBatch::upload() {
 void SpriteBatch::flush() {
     if (indices_.size() == drawnIndices_)
         return;
-    // Bound again here, not only when the state changed: a text rendered on a cache miss while
-    // this batch was filling has bound its own new texture in between.
+    // Bound again here, not only when the state changed: a glyph put on an atlas page while this
+    // batch was filling has bound that page in between.
     if (state_.texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, state_.texture);
