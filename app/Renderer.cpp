@@ -109,8 +109,14 @@ void Renderer::drawCamera(std::size_t index) {
         clearArea(v, clear);
     }
     glViewport(v.x, v.y, v.width, v.height);
+    // A software rasteriser keeps every draw of a frame, and a copy of the state each one changed,
+    // until the frame is handed over; handing each pass over as it ends holds one pass's worth at a
+    // time, megabytes less at the peak, and shades no pixel twice.
     const bool drewMeshes = meshes_.draw(walk_, camera);
+    if (drewMeshes)
+        glFlush();
     world_.draw(walk_, camera, drewMeshes);
+    glFlush();
 }
 
 FrameCounters Renderer::counters() const {

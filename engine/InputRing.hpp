@@ -3,7 +3,9 @@
 #include "engine/Recording.hpp"
 
 #include <cstddef>
-#include <vector>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace engine {
 
@@ -30,25 +32,35 @@ public:
     Recording snapshot(RecordingHeader header, long lastFrame) const;
 
 private:
+    // The room is taken unwritten, so the memory of five minutes' worth is used only as input
+    // arrives: most play fills a small part of it.
     template <class T> class Ring {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
     public:
-        explicit Ring(std::size_t room) : items_(room) {}
-        bool full() const { return size_ == items_.size(); }
+        explicit Ring(std::size_t room)
+            : bytes_(std::make_unique_for_overwrite<std::byte[]>(room * sizeof(T))), room_(room) {}
+        bool full() const { return size_ == room_; }
         bool empty() const { return size_ == 0; }
         std::size_t size() const { return size_; }
-        const T& front() const { return items_[head_]; }
-        const T& at(std::size_t i) const { return items_[(head_ + i) % items_.size()]; }
+        const T& front() const { return *slot(head_); }
+        const T& at(std::size_t i) const { return *slot((head_ + i) % room_); }
         void popFront() {
-            head_ = (head_ + 1) % items_.size();
+            head_ = (head_ + 1) % room_;
             --size_;
         }
         void push(const T& item) {
-            items_[(head_ + size_) % items_.size()] = item;
+            std::construct_at(slot((head_ + size_) % room_), item);
             ++size_;
         }
 
     private:
-        std::vector<T> items_;
+        T* slot(std::size_t i) const {
+            return std::launder(reinterpret_cast<T*>(bytes_.get() + i * sizeof(T)));
+        }
+
+        std::unique_ptr<std::byte[]> bytes_;
+        std::size_t room_;
         std::size_t head_ = 0;
         std::size_t size_ = 0;
     };

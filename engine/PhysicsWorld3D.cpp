@@ -183,13 +183,13 @@ std::unique_ptr<btCollisionShape> makeShape(const Shape& shape, bool fixed) {
     throw std::invalid_argument("PhysicsWorld3D: unknown shape kind");
 }
 
-// Bullet keeps contacts and pair algorithms in pools made at start, 4096 of each by default, which
-// is megabytes held for the whole run. A level at its busiest holds about a hundred pairs, the
-// sixteen-fold track about a thousand; past the pools Bullet takes from the heap, alike in effect.
+// Bullet's default pools, 4096 of each, are megabytes written at start and held for the whole run.
+// A level at its busiest holds about a hundred pairs; the sixteen-fold track, about a thousand,
+// takes the rest from the heap, alike in effect.
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = PhysicsWorld3D::kPooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = PhysicsWorld3D::kPooledPairs;
     return info;
 }
 
@@ -351,6 +351,10 @@ struct PhysicsWorld3D::Impl {
 
 PhysicsWorld3D::PhysicsWorld3D() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld3D::~PhysicsWorld3D() = default;
+
+int PhysicsWorld3D::overlappingPairs() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
 
 void PhysicsWorld3D::setGravity(const Vec3& gravity) {
     impl_->world.setGravity(toBt(gravity));

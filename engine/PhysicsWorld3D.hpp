@@ -87,11 +87,18 @@ public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr int kMaxStepsPerCall = 8;
     static constexpr uint32_t kLayerCount = 32;
+    // Bullet's pools of contact records and of pair algorithms, made at start, each hold this many;
+    // past them Bullet takes from the heap.
+    static constexpr int kPooledPairs = 256;
 
     PhysicsWorld3D();
     ~PhysicsWorld3D();
     PhysicsWorld3D(const PhysicsWorld3D&) = delete;
     PhysicsWorld3D& operator=(const PhysicsWorld3D&) = delete;
+
+    // Pairs of bodies whose bounds overlap now; each holds one pair algorithm and at most one
+    // contact record.
+    int overlappingPairs() const;
 
     void setGravity(const Vec3& gravity);
     // Applies to bodies created afterwards; set the layer rules before building the scene.

@@ -1,4 +1,5 @@
 #include "engine/Animation.hpp"
+#include "engine/Physics3D.hpp"
 #include "engine/PoolMemory.hpp"
 #include "engine/Services.hpp"
 #include "game/SavedKeys.hpp"
@@ -43,6 +44,7 @@ protected:
     long releaseCalls = 0; // in the frames that take a chain's release
     long worstFrame = 0;
     long steadyFrames = 0;
+    int mostPairs = 0;
     int releases = 0;
 
     void SetUp() override {
@@ -66,6 +68,7 @@ protected:
             game.frame();
             calls = count.calls();
         }
+        mostPairs = std::max(mostPairs, game.runtime().physics3d().world().overlappingPairs());
         if (game.runtime().sceneLoads() == loads) {
             ++steadyFrames;
             steadyCalls += calls;
@@ -140,6 +143,10 @@ TEST_F(SteadyPlay, ChainReleasesCoinsAndDamageNumbersMakeNoHeapCall) {
     EXPECT_EQ(game.runtime().sceneLoads(), 1) << err.str();
     EXPECT_EQ(steadyCalls, 0) << "over " << steadyFrames << " frames; " << releaseCalls << " in the "
                               << releases << " release frames, " << worstFrame << " in the worst frame";
+    // Bullet takes a pair past its pools from the heap with its own allocator, which the count
+    // above does not see.
+    EXPECT_GT(mostPairs, 0);
+    EXPECT_LE(mostPairs, engine::PhysicsWorld3D::kPooledPairs);
 }
 
 } // namespace
