@@ -106,6 +106,10 @@ void Renderer::drawCamera(std::size_t index) {
         glStencilMask(0xFF);
         clearArea(v, clear);
     }
+    // The 3D view is shaded straight into the window at full size. On a software rasteriser it
+    // costs mostly its triangles, and its pixels are as cheap as pixels get (a colour from the
+    // corners and a depth test), so shading it into a smaller picture and stretching that over
+    // the window costs more than the pixels it saves.
     glViewport(v.x, v.y, v.width, v.height);
     const bool drewMeshes = meshes_.draw(walk_, camera);
     world_.draw(walk_, camera, drewMeshes);
