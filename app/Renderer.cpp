@@ -108,6 +108,10 @@ void Renderer::drawCamera(std::size_t index) {
         glStencilMask(0xFF);
         clearArea(v, clear);
     }
+    // The 3D view is shaded straight into the window at full size. On a software rasteriser it
+    // costs mostly its triangles, and its pixels are as cheap as pixels get (a colour from the
+    // corners and a depth test), so shading it into a smaller picture and stretching that over
+    // the window costs more than the pixels it saves.
     glViewport(v.x, v.y, v.width, v.height);
     // A software rasteriser keeps every draw of a frame, and a copy of the state each one changed,
     // until the frame is handed over; handing each pass over as it ends holds one pass's worth at a
