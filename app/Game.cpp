@@ -271,10 +271,15 @@ void Game::frame(int steps) {
     drawable_ = drawable;
     const double before = threadCpuSeconds();
     drawingCpu_ = 0;
+    // The player stands in for a person at the screen, so its looks at the board are not the game's.
+    double playerCpu = 0;
     for (int step = 1; step <= steps; ++step) {
         script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
-        if (playsItself())
+        if (playsItself()) {
+            const double playerStart = threadCpuSeconds();
             player_.play(*runtime_);
+            playerCpu += threadCpuSeconds() - playerStart;
+        }
         if (step < steps) {
             session_->step();
             continue;
@@ -287,7 +292,7 @@ void Game::frame(int steps) {
         });
     }
     const double total = threadCpuSeconds() - before;
-    bench_.count(total - drawingCpu_, drawingCpu_);
+    bench_.count(total - drawingCpu_ - playerCpu, drawingCpu_, playerCpu);
 }
 
 void Game::present() {
@@ -398,6 +403,7 @@ int Game::finishBench() {
     BenchReport report = bench_.report();
     report.lastFrame = renderer_->counters();
     report.drawable = window_.drawableSize();
+    report.builtInPlayer = playsItself();
     report.renderer = window_.rendererName();
     report.played = "from level " + std::to_string(startLevel_) + ", " +
                     (playsItself() ? "by the built-in player, " + std::to_string(player_.chainsLinked()) +
