@@ -31,8 +31,8 @@ struct StartingRuntimeSetup {
     bool benchLevel = false;
 };
 
-// Builds it all; content problems are logged and the game runs on, as it does without a fontconfig
-// match it cannot, which throws.
+// Builds it all. A problem in the content is logged and the game runs on; no font to draw with
+// throws, as the game cannot run without one.
 StartingRuntime makeStartingRuntime(const StartingRuntimeSetup& setup);
 
 // The same on a worker thread, so that it overlaps the opening of the window and its GL context,
