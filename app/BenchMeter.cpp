@@ -28,11 +28,12 @@ void BenchMeter::afterFrame(long frameCount) {
     wallStart_ = Clock::now();
 }
 
-void BenchMeter::count(double logicSeconds, double drawSeconds) {
+void BenchMeter::count(double logicSeconds, double drawSeconds, double playerSeconds) {
     if (!measuring_)
         return;
     logic_.push_back(logicSeconds);
     drawSeconds_ += drawSeconds;
+    playerSeconds_ += playerSeconds;
 }
 
 BenchReport BenchMeter::report() const {
@@ -43,6 +44,7 @@ BenchReport BenchMeter::report() const {
     }
     report.frames = static_cast<long>(logic_.size());
     report.drawSeconds = drawSeconds_;
+    report.playerSeconds = playerSeconds_;
     report.firstFrameSeconds = firstFrameSeconds_;
     if (!logic_.empty()) {
         std::vector<double> sorted = logic_;

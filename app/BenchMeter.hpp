@@ -19,9 +19,9 @@ public:
     void noteFirstFrame(double secondsSinceStart) { firstFrameSeconds_ = secondsSinceStart; }
     // After each frame shown; the first frame of steady play starts the measuring.
     void afterFrame(long frameCount);
-    // One frame: its logic (the engine's frame without the drawing) and its drawing, each in CPU
-    // seconds of the main thread; counted only while measuring.
-    void count(double logicSeconds, double drawSeconds);
+    // One frame: its logic (the engine's frame without the drawing), its drawing and the built-in
+    // player's turn before it, each in CPU seconds of the main thread; counted only while measuring.
+    void count(double logicSeconds, double drawSeconds, double playerSeconds = 0);
     bool hasMeasured(long frames) const { return measuring_ && static_cast<long>(logic_.size()) >= frames; }
     // What was measured so far; the rest of the report is the caller's to fill in.
     BenchReport report() const;
@@ -33,6 +33,7 @@ private:
     double firstFrameSeconds_ = 0;
     std::vector<double> logic_;
     double drawSeconds_ = 0;
+    double playerSeconds_ = 0;
 };
 
 // The share of one core the whole process used while `work` ran.

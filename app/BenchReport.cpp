@@ -40,6 +40,12 @@ void BenchReport::print(std::FILE* out) const {
                  logic.p50 * 1e3, logic.p99 * 1e3, logic.max * 1e3, logic.mean * 1e3);
     std::fprintf(out, "  drawing per frame     %6.2f ms  (main thread CPU, building and sending the frame)\n",
                  drawSeconds / n * 1e3);
+    if (builtInPlayer)
+        std::fprintf(
+            out,
+            "  player per frame      %6.3f ms  (main thread CPU of the built-in player, apart from the "
+            "logic)\n",
+            playerSeconds / n * 1e3);
     std::fprintf(out, "  first frame shown     %6.0f ms  after the process started (target 200)\n",
                  firstFrameSeconds * 1e3);
     std::fprintf(out, "  peak memory           %6.1f MiB (target 115)\n", peakMemoryMiB);

@@ -27,6 +27,9 @@ struct BenchReport {
     double cpuSeconds = 0; // the whole process, every thread
     Spread logic;
     double drawSeconds = 0; // the drawing callback, main thread CPU
+    // The built-in player's looks at the board, main thread CPU; printed when it played.
+    double playerSeconds = 0;
+    bool builtInPlayer = false;
     double firstFrameSeconds = 0;
     double peakMemoryMiB = 0;
     double pausedCoreShare = 0;

@@ -4,7 +4,6 @@
 #include "app/BenchPlayer.hpp"
 #include "app/DisplayCheck.hpp"
 #include "app/EventMapping.hpp"
-#include "app/FontLookup.hpp"
 #include "app/FramePacer.hpp"
 #include "app/Letterbox.hpp"
 #include "app/MutedAudio.hpp"
@@ -16,6 +15,7 @@
 #include "app/Renderer.hpp"
 #include "app/Screenshot.hpp"
 #include "app/ScriptedInput.hpp"
+#include "app/StartingRuntime.hpp"
 #include "app/StepAccumulator.hpp"
 #include "app/Window.hpp"
 #include "app/WindowState.hpp"
@@ -26,8 +26,6 @@
 #include "content/Replays.hpp"
 #include "content/Scenes.hpp"
 #include "content/StateHash.hpp"
-#include "content/TelemetrySwitch.hpp"
-#include "content/Texts.hpp"
 #include "engine/PlaySession.hpp"
 #include "engine/Runtime.hpp"
 #include "game/SavedKeys.hpp"
@@ -38,6 +36,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
@@ -56,21 +55,20 @@ constexpr auto benchPauseSpan = std::chrono::seconds(3);
 // The frames a game takes to open its pause menu and stand still: one to open it, one to pause.
 // A scene that has no such menu sleeps after them all the same.
 constexpr long framesToPause = 2;
-// A level with fights from early on, several enemies at once and a long track.
-constexpr int benchLevel = 16;
 constexpr glm::ivec2 benchSize{540, 960};
 constexpr long benchReferenceFrames = 600;
 
 class Game final : private PausedGame {
 public:
-    // With a recording, the game re-runs it in place of the player's input. `freshData`: the data
-    // folder is the benchmark's own, so the benchmark may choose the level.
+    // With a recording, the game re-runs it in place of the player's input. `starting` is made
+    // meanwhile, from the same options, content and data folders, seed and recording.
     Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt,
-         std::optional<engine::Recording> replay, bool freshData);
+         std::uint64_t seed, std::optional<engine::Recording> replay, std::future<StartingRuntime> starting);
     ~Game();
     int run();
     // What a finished `--bench` run measured, the bare scene still to come.
     const std::optional<BenchReport>& benchReport() const { return benchReport_; }
+    const FontFaces& fonts() const { return fonts_; }
 
 private:
     // Opens the sound device and loads the sound files; the game plays on without any that are missing.
@@ -102,6 +100,7 @@ private:
     Clock::time_point startedAt_;
     std::uint64_t seed_;
     Window window_;
+    FontFaces fonts_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::PlaySession> session_;
@@ -144,6 +143,7 @@ WindowState startingWindowState(const Options& options, const fs::path& file) {
     return state;
 }
 
+// The seed of a run: `replay`'s own, the one asked for, or a new one.
 std::uint64_t seedFor(const Options& options, const std::optional<engine::Recording>& replay) {
     if (replay)
         return replay->header.seed;
@@ -156,37 +156,17 @@ std::uint64_t seedFor(const Options& options, const std::optional<engine::Record
 }
 
 Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock::time_point startedAt,
-           std::optional<engine::Recording> replay, bool freshData)
+           std::uint64_t seed, std::optional<engine::Recording> replay, std::future<StartingRuntime> starting)
     : options_(options), contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)),
-      startedAt_(startedAt), seed_(seedFor(options, replay)),
-      window_(startingWindowState(options, dataDir_ / "window.json")) {
+      startedAt_(startedAt), seed_(seed), window_(startingWindowState(options, dataDir_ / "window.json")) {
     spdlog::info("Drawing with {} ({})", window_.rendererName(),
                  window_.dialect() == GlslDialect::Desktop330 ? "OpenGL 3.3" : "OpenGL ES 3.0");
-    const FontFaces fonts = findFontFaces();
+    StartingRuntime started = starting.get();
+    fonts_ = std::move(started.fonts);
+    runtime_ = std::move(started.runtime);
     renderer_ = std::make_unique<Renderer>(
-        RendererSetup{window_.dialect(), fonts.regular, fonts.bold, seed_, contentDir_});
-    runtime_ = std::make_unique<engine::Runtime>(
-        engine::Runtime::Config{contentDir_, dataDir_ / "prefs.json", seed_});
-    // A second copy stays playable; the first copy's progress is the one that counts.
-    if (runtime_->prefs().isLockedElsewhere())
-        std::cerr << "vrel: another copy of the game is using " << dataDir_.string()
-                  << "; this one plays without saving\n";
+        RendererSetup{window_.dialect(), fonts_.regular, fonts_.bold, seed_, contentDir_});
     session_ = std::make_unique<engine::PlaySession>(*runtime_, content::stateHash);
-    if (replay)
-        for (const auto& [key, value] : replay->header.prefs)
-            runtime_->prefs().setInt(key, value);
-    runtime_->setTelemetry(content::chooseTelemetry(runtime_->prefs(), options_.noTelemetry,
-                                                    std::make_shared<engine::JsonLinesTelemetry>(dataDir_)));
-    runtime_->setUrlOpener(std::make_shared<engine::SystemUrlOpener>());
-    runtime_->setHaptics(std::make_shared<engine::SilentHaptics>());
-    for (const std::string& problem : content::installGame(*runtime_, content::languageOfEnvironment()))
-        spdlog::warn("Content: {}", problem);
-    if (playsItself() && freshData) {
-        engine::Prefs& prefs = runtime_->prefs();
-        prefs.setInt(savedkeys::finishedOnboarding.name, 1);
-        prefs.setInt(savedkeys::level.name, benchLevel);
-        prefs.setInt(savedkeys::levelID.name, benchLevel);
-    }
     if (options_.bench)
         bench_.expect(options_.frames);
     startLevel_ = runtime_->prefs().getInt(savedkeys::level.name, savedkeys::level.defaultValue);
@@ -291,10 +271,15 @@ void Game::frame(int steps) {
     drawable_ = drawable;
     const double before = threadCpuSeconds();
     drawingCpu_ = 0;
+    // The player stands in for a person at the screen, so its looks at the board are not the game's.
+    double playerCpu = 0;
     for (int step = 1; step <= steps; ++step) {
         script_.play(runtime_->time().frameCount + 1, view_.size(), runtime_->input());
-        if (playsItself())
+        if (playsItself()) {
+            const double playerStart = threadCpuSeconds();
             player_.play(*runtime_);
+            playerCpu += threadCpuSeconds() - playerStart;
+        }
         if (step < steps) {
             session_->step();
             continue;
@@ -307,7 +292,7 @@ void Game::frame(int steps) {
         });
     }
     const double total = threadCpuSeconds() - before;
-    bench_.count(total - drawingCpu_, drawingCpu_);
+    bench_.count(total - drawingCpu_ - playerCpu, drawingCpu_, playerCpu);
 }
 
 void Game::present() {
@@ -418,6 +403,7 @@ int Game::finishBench() {
     BenchReport report = bench_.report();
     report.lastFrame = renderer_->counters();
     report.drawable = window_.drawableSize();
+    report.builtInPlayer = playsItself();
     report.renderer = window_.rendererName();
     report.played = "from level " + std::to_string(startLevel_) + ", " +
                     (playsItself() ? "by the built-in player, " + std::to_string(player_.chainsLinked()) +
@@ -449,9 +435,9 @@ ReplayToRun replayFor(const Options& options, const fs::path& contentDir) {
 }
 
 // The bare scene runs after the game has closed its window, so the two never share the machine.
-void finishBenchReport(BenchReport report) {
+void finishBenchReport(BenchReport report, const FontFaces& fonts) {
     try {
-        report.reference = ReferenceScene::measure(findFontFaces().regular, benchReferenceFrames);
+        report.reference = ReferenceScene::measure(fonts.regular, benchReferenceFrames);
     } catch (const std::exception& e) {
         report.referenceProblem = e.what();
     }
@@ -527,15 +513,27 @@ int runGame(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     int code = 0;
     try {
+        const std::uint64_t seed = seedFor(options, replay.recording);
+        StartingRuntimeSetup setup{contentDir, dataDir, seed};
+        if (replay.recording)
+            setup.prefs = replay.recording->header.prefs;
+        setup.noTelemetry = options.noTelemetry;
+        // Only a benchmark that plays by itself, in a data folder of its own, picks the level.
+        setup.benchLevel = options.bench && options.script.empty() && !benchDir.empty();
+        // Started once SDL is up: SDL sets the locale while it connects to the display, which
+        // would race with the worker's parsing of numbers.
+        std::future<StartingRuntime> starting = startRuntime(std::move(setup));
         std::optional<BenchReport> benchReport;
+        FontFaces fonts;
         {
-            Game game(options, contentDir, dataDir, startedAt, std::move(replay.recording),
-                      !benchDir.empty());
+            Game game(options, contentDir, dataDir, startedAt, seed, std::move(replay.recording),
+                      std::move(starting));
             code = game.run();
             benchReport = game.benchReport();
+            fonts = game.fonts();
         }
         if (benchReport)
-            finishBenchReport(std::move(*benchReport));
+            finishBenchReport(std::move(*benchReport), fonts);
     } catch (const std::invalid_argument& e) {
         std::cerr << "vrel: " << e.what() << "\n";
         code = badUsageExitCode;

@@ -31,6 +31,45 @@ std::string_view hapticName(HapticKind kind) {
     return "unknown";
 }
 
+namespace {
+
+// The serializer's output: one line of text, cleared but never shrunk between events.
+class LineBuffer final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    void write_character(char c) override { text.push_back(c); }
+    void write_characters(const char* s, std::size_t length) override { text.append(s, length); }
+    std::string text;
+};
+
+} // namespace
+
+class JsonLinesTelemetry::LineWriter {
+public:
+    // An event's texts may come from outside the game and need not be UTF-8; such bytes are
+    // written as U+FFFD rather than failing the write.
+    LineWriter()
+        : buffer_(std::make_shared<LineBuffer>()),
+          serializer_(buffer_, ' ', nlohmann::json::error_handler_t::replace) {
+        buffer_->text.reserve(roomAtStart);
+    }
+
+    // The event as `dump()` writes it on one line, and a line break.
+    const std::string& line(const nlohmann::json& event) {
+        buffer_->text.clear();
+        serializer_.dump(event, false, false, 0);
+        buffer_->text.push_back('\n');
+        return buffer_->text;
+    }
+
+private:
+    static constexpr std::size_t roomAtStart = 512;
+    std::shared_ptr<LineBuffer> buffer_;
+    nlohmann::detail::serializer<nlohmann::json> serializer_;
+};
+
+JsonLinesTelemetry::JsonLinesTelemetry(std::filesystem::path folder)
+    : folder_(std::move(folder)), writer_(std::make_unique<LineWriter>()) {}
+
 JsonLinesTelemetry::~JsonLinesTelemetry() {
     for (auto& [name, file] : files_)
         if (file)
@@ -47,9 +86,7 @@ void JsonLinesTelemetry::send(std::string_view service, const nlohmann::json& ev
     }
     if (!it->second)
         return;
-    // An event's texts may come from outside the game and need not be UTF-8; such bytes are written
-    // as U+FFFD rather than failing the write.
-    std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string& line = writer_->line(event);
     std::fwrite(line.data(), 1, line.size(), it->second);
     std::fflush(it->second);
 }

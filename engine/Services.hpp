@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,16 +56,21 @@ public:
     void send(std::string_view, const nlohmann::json&) override {}
 };
 
-// Appends one JSON object per line to "<service>.jsonl" in a folder (the data directory).
+// Appends one JSON object per line to "<service>.jsonl" in a folder (the data directory). Events
+// are sent during play, so each line is written through one serializer into a buffer that keeps
+// its room: once a service's file is open, an event no longer than one before it takes nothing
+// from the heap.
 class JsonLinesTelemetry : public TelemetryBackend {
 public:
-    explicit JsonLinesTelemetry(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit JsonLinesTelemetry(std::filesystem::path folder);
     ~JsonLinesTelemetry() override;
     void send(std::string_view service, const nlohmann::json& event) override;
 
 private:
+    class LineWriter;
     std::filesystem::path folder_;
     std::map<std::string, FILE*, std::less<>> files_;
+    std::unique_ptr<LineWriter> writer_;
 };
 
 class RecordingTelemetry : public TelemetryBackend {

@@ -11,27 +11,28 @@ TEST(BenchMeterTest, OnlySteadyPlayIsMeasured) {
     BenchMeter meter;
     meter.noteFirstFrame(0.2);
     long frame = 0;
-    const auto play = [&](long frames, double logic, double drawing) {
+    const auto play = [&](long frames, double logic, double drawing, double player = 0) {
         for (long i = 0; i < frames; ++i) {
-            meter.count(logic, drawing);
+            meter.count(logic, drawing, player);
             meter.afterFrame(++frame);
         }
     };
 
     // The warm-up counts for nothing.
-    play(BenchMeter::warmupFrames - 1, 0.5, 0.25);
+    play(BenchMeter::warmupFrames - 1, 0.5, 0.25, 0.125);
     EXPECT_FALSE(meter.hasMeasured(0));
     play(1, 0.5, 0.25);
     EXPECT_TRUE(meter.hasMeasured(0));
     EXPECT_FALSE(meter.hasMeasured(1));
 
-    play(2, 0.001, 0.003);
+    play(2, 0.001, 0.003, 0.0005);
     play(1, 0.008, 0.002);
     EXPECT_TRUE(meter.hasMeasured(3));
     EXPECT_FALSE(meter.hasMeasured(4));
     const BenchReport report = meter.report();
     EXPECT_EQ(report.frames, 3);
     EXPECT_DOUBLE_EQ(report.drawSeconds, 0.008);
+    EXPECT_DOUBLE_EQ(report.playerSeconds, 0.001);
     EXPECT_NEAR(report.logic.mean, 0.010 / 3, 1e-12);
     EXPECT_DOUBLE_EQ(report.logic.max, 0.008);
     EXPECT_DOUBLE_EQ(report.firstFrameSeconds, 0.2);

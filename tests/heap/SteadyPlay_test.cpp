@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,8 +28,11 @@ namespace {
 // A fight-heavy level played chain after chain, the way a player links them: each cell entered in
 // its own frame, released, then the board left to settle while the fighter fights. Only the game's
 // frames are counted; looking at the board and choosing a chain is the test's own business and
-// happens between them. Frames that load a level are left out, as level loads may build.
-class SteadyPlay : public testing::Test {
+// happens between them. Frames that load a level are left out, as level loads may build. The
+// game's reports go to the backend under test: none, or the files the desktop game writes.
+enum class Reports { Dropped, WrittenToFiles };
+
+class SteadyPlay : public testing::TestWithParam<Reports> {
 protected:
     testing_support::TempDir dir;
     std::ostringstream err;
@@ -52,7 +57,10 @@ protected:
             GTEST_SKIP() << "the pool hands every block to the heap under the address sanitizer";
         // The game still builds every report it sends; only the simulator's recording of them, and of
         // the animation states played, is left out.
-        game.runtime().setTelemetry(std::make_shared<engine::NullTelemetry>());
+        if (GetParam() == Reports::WrittenToFiles)
+            game.runtime().setTelemetry(std::make_shared<engine::JsonLinesTelemetry>(dir.path()));
+        else
+            game.runtime().setTelemetry(std::make_shared<engine::NullTelemetry>());
         game.runtime().animations().setRecording(false);
     }
 
@@ -128,10 +136,17 @@ protected:
         for (int i = 0; i < 60; ++i)
             frame();
     }
+
+    // Lines written so far to the analytics file; 0 without one.
+    long reportLines() const {
+        std::ifstream in(dir.path() / "analytics.jsonl");
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    }
 };
 
-TEST_F(SteadyPlay, ChainReleasesCoinsAndDamageNumbersMakeNoHeapCall) {
+TEST_P(SteadyPlay, ChainReleasesCoinsAndDamageNumbersMakeNoHeapCall) {
     play(6);
+    const long linesBefore = reportLines();
     const int coinsBefore = coins();
     const long numbersBefore = damageNumbers();
     counting = true;
@@ -147,6 +162,14 @@ TEST_F(SteadyPlay, ChainReleasesCoinsAndDamageNumbersMakeNoHeapCall) {
     // above does not see.
     EXPECT_GT(mostPairs, 0);
     EXPECT_LE(mostPairs, engine::PhysicsWorld3D::kPooledPairs);
+    if (GetParam() == Reports::WrittenToFiles) {
+        EXPECT_GT(reportLines(), linesBefore) << "the stretch writes reports";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Reports, SteadyPlay, testing::Values(Reports::Dropped, Reports::WrittenToFiles),
+                         [](const testing::TestParamInfo<Reports>& info) {
+                             return info.param == Reports::Dropped ? "Dropped" : "WrittenToFiles";
+                         });
 
 } // namespace
