@@ -38,8 +38,11 @@ void BenchReport::print(std::FILE* out) const {
                  "  logic per frame       %6.3f ms  p50, %.3f ms p99, %.3f ms max, %.3f ms mean (main thread "
                  "CPU; targets 0.08, 0.3, 2)\n",
                  logic.p50 * 1e3, logic.p99 * 1e3, logic.max * 1e3, logic.mean * 1e3);
-    std::fprintf(out, "  drawing per frame     %6.2f ms  (main thread CPU, building and sending the frame)\n",
-                 drawSeconds / n * 1e3);
+    std::fprintf(
+        out,
+        "  drawing per frame     %6.2f ms  (main thread CPU: building the frame, and rasterising the "
+        "passes handed over before the swap)\n",
+        drawSeconds / n * 1e3);
     if (builtInPlayer)
         std::fprintf(
             out,
