@@ -1,6 +1,6 @@
 # Installs the Debian 12 packages Vrel needs that this machine lacks. Sourced by ./play and ./run-tests.
 VREL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core libepoxy-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core libepoxy-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libcli11-dev libspdlog-dev librsvg2-bin libfontconfig-dev
   libtinygltf-dev)
 VREL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri python3

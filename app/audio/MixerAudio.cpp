@@ -1,40 +1,30 @@
 #include "app/audio/MixerAudio.hpp"
 
+#include "app/audio/Resample.hpp"
+#include "app/audio/SoundFile.hpp"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace app {
 namespace {
 
-// Enough for a long chain's collect sounds on top of a fight; more are added only when all are busy.
-constexpr int initialChannels = 64;
 constexpr int deviceBufferFrames = 512; // about 12 ms: short enough that a blow and its sound line up
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+// Holds the device's lock for a change to the mix, so the callback never sees one half made.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
 
-// Linear interpolation is plenty for a few semitones on short effects.
-std::vector<std::int16_t> atPitch(const std::vector<std::int16_t>& mono, double ratio) {
-    if (mono.empty()) {
-        return {};
-    }
-    const auto count = static_cast<std::size_t>(static_cast<double>(mono.size() - 1) / ratio) + 1;
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double position = static_cast<double>(i) * ratio;
-        const auto left = static_cast<std::size_t>(position);
-        const std::size_t right = std::min(left + 1, mono.size() - 1);
-        const double fraction = position - static_cast<double>(left);
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(mono[left] + (mono[right] - mono[left]) * fraction));
-    }
-    return samples;
-}
+private:
+    SDL_AudioDeviceID device_;
+};
 
 } // namespace
 
@@ -44,42 +34,45 @@ MixerAudio::MixerAudio(const std::filesystem::path& contentRoot,
         spdlog::warn("No sound: the audio system did not start ({})", SDL_GetError());
         return;
     }
-    // No format changes allowed: SDL converts for the device, so every chunk stays the mixer's own
-    // 16-bit mono, which SDL sends to both speakers alike (the effects are not placed left or right).
-    if (Mix_OpenAudioDevice(mixerSampleRate, AUDIO_S16SYS, 1, deviceBufferFrames, nullptr, 0) != 0) {
-        spdlog::warn("No sound: no audio device could be opened ({})", Mix_GetError());
+    // The device is asked for the mixer's own 16-bit mono and allowed no changes: SDL converts for
+    // the hardware, sending the one channel to both speakers alike (the effects are not placed left
+    // or right).
+    SDL_AudioSpec wanted{};
+    wanted.freq = mixerSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = deviceBufferFrames;
+    wanted.callback = &MixerAudio::fill;
+    wanted.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        spdlog::warn("No sound: no audio device could be opened ({})", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    isOpen_ = true;
-    voiceOnChannel_.assign(static_cast<std::size_t>(Mix_AllocateChannels(initialChannels)), 0);
     clips_.reserve(files.size());
     for (const content::ClipFile& file : files)
         load(contentRoot, file);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 MixerAudio::~MixerAudio() {
-    if (!isOpen_) {
+    if (!isOpen()) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (const auto& [name, music] : musicByName_)
-        Mix_FreeMusic(music);
-    for (Clip& clip : clips_) {
-        for (const auto& sound : clip.bySemitone) {
-            if (sound) {
-                Mix_FreeChunk(sound->chunk);
-            }
-        }
-    }
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Runs on the audio thread with the device locked; it must not allocate or wait on anything else.
+void MixerAudio::fill(void* self, std::uint8_t* stream, int length) {
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    static_cast<MixerAudio*>(self)->mixer_.mix(
+        std::span(samples, static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+}
+
 void MixerAudio::playVoice(engine::VoiceId voice, std::string_view clip, float volume, float pitch) {
-    // Paused, the mixer holds what plays; a voice asked for now (the interface's) sounds at once.
-    if (!isOpen_) {
+    if (!isOpen()) {
         return;
     }
     const auto found = indexByName_.find(clip);
@@ -89,42 +82,26 @@ void MixerAudio::playVoice(engine::VoiceId voice, std::string_view clip, float v
         }
         return;
     }
-    const int semitone = pitch > 0.0f && std::isfinite(pitch)
-                             ? std::clamp(static_cast<int>(std::lround(12.0 * std::log2(pitch))),
-                                          -semitoneRange, semitoneRange)
-                             : 0;
-    const Sound& sound = soundFor(clips_[found->second], semitone);
-    const int channel = freeChannel();
-    // The volume goes on before the play, so not one buffer is mixed at the channel's old volume.
-    Mix_Volume(channel, mixerVolume(volume));
-    if (Mix_PlayChannel(channel, sound.chunk, 0) < 0) {
-        spdlog::warn("Sound clip \"{}\" did not play ({})", clip, Mix_GetError());
-        return;
-    }
-    voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
+    const std::vector<std::int16_t>& samples =
+        samplesFor(*clips_[found->second], semitonesOf(pitch, semitoneRange));
+    const DeviceLock lock(device_);
+    mixer_.play(voice, samples, volume);
 }
 
-// Each channel is marked with the voice it started last, so a voice that is over and whose channel
-// has gone to another voice is no longer found, and its stop touches nothing.
 void MixerAudio::stopVoice(engine::VoiceId voice) {
-    if (!isOpen_ || voice == 0) {
+    if (!isOpen()) {
         return;
     }
-    const auto found = std::find(voiceOnChannel_.begin(), voiceOnChannel_.end(), voice);
-    if (found == voiceOnChannel_.end()) {
-        return;
-    }
-    *found = 0;
-    const int channel = static_cast<int>(found - voiceOnChannel_.begin());
-    if (Mix_Playing(channel)) {
-        Mix_HaltChannel(channel);
-    }
+    const DeviceLock lock(device_);
+    mixer_.stop(voice);
 }
 
 void MixerAudio::setListenerVolume(float volume) {
-    if (isOpen_) {
-        Mix_MasterVolume(mixerVolume(volume));
+    if (!isOpen()) {
+        return;
     }
+    const DeviceLock lock(device_);
+    mixer_.setEffectsVolume(volume);
 }
 
 void MixerAudio::setMusic(std::string_view clip) {
@@ -132,102 +109,92 @@ void MixerAudio::setMusic(std::string_view clip) {
         return;
     }
     music_ = clip;
-    if (!isOpen_) {
-        return;
-    }
-    Mix_HaltMusic();
-    if (clip.empty()) {
-        return;
-    }
-    const auto found = musicByName_.find(clip);
-    if (found == musicByName_.end()) {
-        if (reportedUnknown_.emplace(clip).second) {
-            spdlog::warn("No music named \"{}\"; the music stays silent", clip);
-        }
-        return;
-    }
-    if (Mix_PlayMusic(found->second, -1) != 0) {
-        spdlog::warn("Music \"{}\" did not play ({})", clip, Mix_GetError());
-        return;
-    }
-    if (isPaused_) {
-        Mix_PauseMusic();
+    if (isOpen()) {
+        startMusic(clip);
     }
 }
 
 void MixerAudio::setMusicVolume(float volume) {
-    if (isOpen_) {
-        Mix_VolumeMusic(mixerVolume(volume));
+    if (!isOpen()) {
+        return;
     }
+    const DeviceLock lock(device_);
+    mixer_.setMusicVolume(volume);
 }
 
 void MixerAudio::setPaused(bool paused) {
-    isPaused_ = paused;
-    if (!isOpen_) {
+    if (!isOpen()) {
         return;
     }
-    if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
-    } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+    const DeviceLock lock(device_);
+    mixer_.setPaused(paused);
+}
+
+std::size_t MixerAudio::voicesSounding() const {
+    if (!isOpen()) {
+        return 0;
     }
+    const DeviceLock lock(device_);
+    return mixer_.voicesSounding();
 }
 
 void MixerAudio::load(const std::filesystem::path& contentRoot, const content::ClipFile& file) {
     const std::filesystem::path path = contentRoot / file.path;
     if (file.isMusic) {
-        Mix_Music* music = Mix_LoadMUS(path.string().c_str());
-        if (music == nullptr) {
-            spdlog::warn("Music file {} could not be read ({}); music \"{}\" stays silent", path.string(),
-                         Mix_GetError(), file.name);
+        // Only the track that plays is held in memory; it is read when asked for.
+        if (!content::wavSeconds(path)) {
+            spdlog::warn("Music file {} could not be read; music \"{}\" stays silent", path.string(),
+                         file.name);
             return;
         }
-        musicByName_.emplace(file.name, music);
+        musicFiles_.emplace(file.name, path);
         return;
     }
-    // The mixer converts the file to its own 16-bit mono as it loads, whatever the file's format.
-    SDL_RWops* stream = SDL_RWFromFile(path.string().c_str(), "rb");
-    Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (chunk == nullptr) {
-        spdlog::warn("Sound file {} could not be read ({}); clip \"{}\" plays nothing", path.string(),
-                     Mix_GetError(), file.name);
+    std::string error;
+    std::optional<std::vector<std::int16_t>> samples = readSoundFile(path, mixerSampleRate, false, error);
+    if (!samples) {
+        spdlog::warn("Sound file {} could not be read ({}); clip \"{}\" plays nothing", path.string(), error,
+                     file.name);
         return;
     }
-    const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
     indexByName_.emplace(file.name, clips_.size());
-    Clip& clip = clips_.emplace_back();
-    clip.mono.assign(samples, samples + chunk->alen / sizeof(std::int16_t));
-    Mix_FreeChunk(chunk);
-    soundFor(clip, 0);
+    clips_.push_back(std::make_unique<Clip>());
+    clips_.back()->original() = std::move(*samples);
 }
 
-MixerAudio::Sound& MixerAudio::soundFor(Clip& clip, int semitone) {
-    auto& slot = clip.bySemitone[static_cast<std::size_t>(semitone + semitoneRange)];
-    if (!slot) {
-        slot = std::make_unique<Sound>();
-        if (semitone != 0)
-            slot->samples = atPitch(clip.mono, std::exp2(semitone / 12.0));
-        std::vector<std::int16_t>& samples = semitone == 0 ? clip.mono : slot->samples;
-        // The chunk borrows the samples (it is not marked as owning them), so freeing it leaves them alone.
-        slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
-                                        static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
-    }
-    return *slot;
+const std::vector<std::int16_t>& MixerAudio::samplesFor(Clip& clip, int semitone) {
+    std::vector<std::int16_t>& samples = clip.bySemitone[static_cast<std::size_t>(semitone + semitoneRange)];
+    if (samples.empty() && semitone != 0)
+        samples = resampled(clip.original(), std::exp2(semitone / 12.0), false);
+    return samples;
 }
 
-// Channels are only ever taken on this thread; the mixer thread only frees them, so a channel found
-// free here is still free when the play starts.
-int MixerAudio::freeChannel() {
-    const int channel = Mix_GroupAvailable(-1);
-    if (channel >= 0) {
-        return channel;
+// The old track's samples are let go only once the mixer has stopped reading them.
+void MixerAudio::startMusic(std::string_view clip) {
+    std::vector<std::int16_t> track;
+    if (!clip.empty()) {
+        const auto found = musicFiles_.find(clip);
+        if (found == musicFiles_.end()) {
+            if (reportedUnknown_.emplace(clip).second) {
+                spdlog::warn("No music named \"{}\"; the music stays silent", clip);
+            }
+        } else {
+            std::string error;
+            std::optional<std::vector<std::int16_t>> samples =
+                readSoundFile(found->second, mixerSampleRate, true, error);
+            if (samples) {
+                track = std::move(*samples);
+            } else {
+                spdlog::warn("Music file {} could not be read ({}); music \"{}\" stays silent",
+                             found->second.string(), error, clip);
+            }
+        }
     }
-    const int count = Mix_AllocateChannels(-1);
-    Mix_AllocateChannels(count * 2);
-    voiceOnChannel_.resize(static_cast<std::size_t>(count) * 2, 0);
-    return count;
+    {
+        const DeviceLock lock(device_);
+        mixer_.setMusic(track);
+    }
+    musicSamples_.swap(track);
 }
 
 } // namespace app

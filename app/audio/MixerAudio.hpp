@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/audio/VoiceMixer.hpp"
 #include "content/ClipFiles.hpp"
 #include "engine/Audio.hpp"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,23 +14,20 @@
 #include <string_view>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-
 namespace app {
 
 // The mixer's own format, which every sound file is converted to as it loads: 16-bit mono.
 constexpr int mixerSampleRate = 44100;
 
-// Plays the game's sound files through SDL_mixer. Every voice gets a channel of its own, and the
-// channel count grows when all are busy, so no sound cuts another off unless the audio system stops
-// it. The music streams from its file on the mixer's music track, which has its own volume. Without
-// an audio device it logs one line and plays nothing.
+// Plays the game's sound files on the audio device through the game's own mixer. Voices overlap
+// without limit, so no sound cuts another off unless the audio system stops it. The music loops on
+// a track of its own, with its own volume. Without an audio device it logs one line and plays
+// nothing.
 class MixerAudio final : public engine::AudioBackend {
 public:
-    // Loads every clip's file (its path taken from `contentRoot`); music is opened to stream. A file
-    // that is missing or cannot be read is logged by name, and its clip plays nothing while the
-    // others play.
+    // Loads every effect's file (its path taken from `contentRoot`); a music file is checked here and
+    // read when its track is asked for. A file that is missing or cannot be read is logged by name,
+    // and its clip plays nothing while the others play.
     MixerAudio(const std::filesystem::path& contentRoot, const std::vector<content::ClipFile>& files);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -43,37 +42,36 @@ public:
     // and leaves the music silent.
     void setMusic(std::string_view clip) override;
     void setMusicVolume(float volume) override;
-    // A voice asked for while paused is dropped, not held: it would be stale by the time play resumes.
-    // Music asked for while paused waits, paused, at its start.
+    // Paused, what sounds is held where it is, and a voice asked for meanwhile (the interface's)
+    // sounds at once. Music asked for while paused waits, paused, at its start.
     void setPaused(bool paused) override;
 
-    bool isOpen() const { return isOpen_; }
+    bool isOpen() const { return device_ != 0; }
     // The music track being looped, empty for none.
     const std::string& music() const { return music_; }
+    // Voices started and not yet over, held ones included.
+    std::size_t voicesSounding() const;
 
 private:
     static constexpr int semitoneRange = 12;
 
-    struct Sound {
-        std::vector<std::int16_t> samples; // resampled; the clip as it is plays from the clip's own
-        Mix_Chunk* chunk = nullptr;        // borrows its samples
-    };
     struct Clip {
-        std::vector<std::int16_t> mono;
-        std::array<std::unique_ptr<Sound>, 2 * semitoneRange + 1> bySemitone;
+        std::array<std::vector<std::int16_t>, 2 * semitoneRange + 1> bySemitone; // empty until asked for
+        std::vector<std::int16_t>& original() { return bySemitone[semitoneRange]; }
     };
 
+    static void fill(void* self, std::uint8_t* stream, int length);
     void load(const std::filesystem::path& contentRoot, const content::ClipFile& file);
-    Sound& soundFor(Clip& clip, int semitone);
-    int freeChannel();
+    const std::vector<std::int16_t>& samplesFor(Clip& clip, int semitone);
+    void startMusic(std::string_view clip);
 
-    bool isOpen_ = false;
-    bool isPaused_ = false;
-    std::vector<Clip> clips_;
+    std::uint32_t device_ = 0;
+    VoiceMixer mixer_;
+    std::vector<std::unique_ptr<Clip>> clips_;
     std::map<std::string, std::size_t, std::less<>> indexByName_;
-    std::map<std::string, Mix_Music*, std::less<>> musicByName_;
+    std::map<std::string, std::filesystem::path, std::less<>> musicFiles_;
     std::string music_;
-    std::vector<engine::VoiceId> voiceOnChannel_;
+    std::vector<std::int16_t> musicSamples_;
     std::set<std::string, std::less<>> reportedUnknown_;
 };
 
