@@ -63,7 +63,7 @@ GlyphCache::GlyphCache(GlyphRasterizer& rasterizer, AtlasPages& pages, std::size
 void GlyphCache::beginFrame() {
     ++frame_;
     rastersThisFrame_ = 0;
-    std::erase_if(wanted_, [this](const Wanted& w) { return w.lastFrame + 1 < frame_; });
+    wanted_.beginFrame(frame_);
     if (pages_.emptied() != pagesEmptied_) {
         pagesEmptied_ = pages_.emptied();
         std::erase_if(glyphs_, [this](const auto& entry) {
@@ -107,18 +107,7 @@ const Glyph* GlyphCache::glyph(TextStyle style, int pixelSize, char32_t codepoin
 }
 
 bool GlyphCache::settled(const KeyView& key) {
-    const std::size_t hash = Hash{}(key);
-    for (Wanted& w : wanted_)
-        if (w.key == hash) {
-            if (w.lastFrame + 1 == frame_)
-                ++w.frames;
-            else if (w.lastFrame != frame_)
-                w.frames = 1;
-            w.lastFrame = frame_;
-            return w.frames >= restFrames;
-        }
-    wanted_.push_back({hash, frame_, 1});
-    return restFrames <= 1;
+    return wanted_.note(Hash{}(key)).frames >= restFrames;
 }
 
 std::pair<const GlyphCache::Key, TextLayout>* GlyphCache::nearLayout(const KeyView& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AtlasPages.hpp"
+#include "app/FramesRunning.hpp"
 
 #include <glm/glm.hpp>
 
@@ -123,12 +124,6 @@ private:
         }
     };
 
-    struct Wanted {
-        std::size_t key; // hash of text, style and size
-        std::uint64_t lastFrame;
-        int frames;
-    };
-
     const Glyph* glyph(TextStyle style, int pixelSize, char32_t codepoint);
     TextLayout* layOut(const KeyView& key);
     std::pair<const Key, TextLayout>* nearLayout(const KeyView& key);
@@ -140,7 +135,7 @@ private:
     std::size_t layoutBudget_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<Key, TextLayout, Hash, Equal> layouts_;
-    std::vector<Wanted> wanted_;
+    FramesRunning<std::size_t> wanted_; // by the hash of text, style and size
     std::vector<const Glyph*> ready_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t frame_ = 0;

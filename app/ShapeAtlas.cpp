@@ -32,7 +32,7 @@ void ShapeAtlas::beginFrame() {
         pagesEmptied_ = pages_.emptied();
         std::erase_if(entries_, [this](const auto& entry) { return !pages_.holds(entry.second.slot); });
     }
-    std::erase_if(wanted_, [this](const Wanted& w) { return w.lastFrame + 1 < frame_; });
+    wanted_.beginFrame(frame_);
 }
 
 const ShapeAtlas::Entry* ShapeAtlas::lookup(const Key& key) {
@@ -59,21 +59,14 @@ const ShapeAtlas::Entry* ShapeAtlas::renderEntry(SpriteBatch& batch, const Key& 
 }
 
 bool ShapeAtlas::settled(const Key& key) {
-    for (Wanted& w : wanted_)
-        if (w.key == key) {
-            if (w.lastFrame + 1 == frame_)
-                ++w.frames;
-            else if (w.lastFrame != frame_)
-                w.frames = 1;
-            w.lastFrame = frame_;
-            return w.frames >= restFrames;
-        }
-    wanted_.push_back({key, frame_, 1});
+    const FramesRunning<Key>::Count count = wanted_.note(key);
+    if (!count.isNew)
+        return count.frames >= restFrames;
     // A shape seen for the first time has no size history to be on the move from: most first
     // appear where they stay (a board being laid out), and one rendering then serves.
     const bool firstOfItsShape = std::none_of(
         entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first.shape == key.shape; });
-    return firstOfItsShape || restFrames <= 1;
+    return firstOfItsShape || count.frames >= restFrames;
 }
 
 ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape, glm::vec2 pixels,

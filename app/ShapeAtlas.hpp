@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AtlasPages.hpp"
+#include "app/FramesRunning.hpp"
 #include "app/PictureCoverage.hpp"
 #include "app/SpriteBatch.hpp"
 #include "app/art/Shape.hpp"
@@ -81,12 +82,6 @@ private:
         Picture picture;
     };
 
-    struct Wanted {
-        Key key;
-        std::uint64_t lastFrame;
-        int frames;
-    };
-
     const Entry* lookup(const Key& key);
     const Entry* renderEntry(SpriteBatch& batch, const Key& key, bool atRest);
     const Entry* nearPicture(const art::Shape& shape, glm::ivec2 wanted);
@@ -96,7 +91,7 @@ private:
     AtlasPages& pages_;
     std::size_t pagesEmptied_ = 0;
     std::unordered_map<Key, Entry, KeyHash> entries_;
-    std::vector<Wanted> wanted_;
+    FramesRunning<Key> wanted_;
     std::vector<std::uint8_t> pixels_;
     std::vector<const art::Shape*> refused_; // pictures the rasteriser would not draw, logged once
     std::uint64_t frame_ = 0;
