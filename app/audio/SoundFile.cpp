@@ -11,10 +11,10 @@ namespace app {
 
 std::optional<std::vector<std::int16_t>> readSoundFile(const std::filesystem::path& file, int sampleRate,
                                                        bool loops, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &bytes, &length) == nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &fileFormat, &bytes, &length) == nullptr) {
         error = SDL_GetError();
         return std::nullopt;
     }
@@ -22,8 +22,8 @@ std::optional<std::vector<std::int16_t>> readSoundFile(const std::filesystem::pa
     // SDL changes the sample format and the channels; the rate is changed here, so that a loop
     // stays a loop.
     SDL_AudioCVT convert;
-    const int built =
-        SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
+    const int built = SDL_BuildAudioCVT(&convert, fileFormat.format, fileFormat.channels, fileFormat.freq,
+                                        AUDIO_S16SYS, 1, fileFormat.freq);
     if (built < 0) {
         error = SDL_GetError();
         return std::nullopt;
@@ -41,10 +41,10 @@ std::optional<std::vector<std::int16_t>> readSoundFile(const std::filesystem::pa
     }
     std::vector<std::int16_t> mono(buffer.size() / sizeof(std::int16_t));
     std::memcpy(mono.data(), buffer.data(), mono.size() * sizeof(std::int16_t));
-    if (spec.freq == sampleRate) {
+    if (fileFormat.freq == sampleRate) {
         return mono;
     }
-    return resampled(mono, static_cast<double>(spec.freq) / sampleRate, loops);
+    return resampled(mono, static_cast<double>(fileFormat.freq) / sampleRate, loops);
 }
 
 } // namespace app
