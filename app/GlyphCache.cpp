@@ -1,54 +1,13 @@
 #include "app/GlyphCache.hpp"
 
+#include "engine/Utf8.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <functional>
 
 namespace app {
-
-char32_t nextCodepoint(std::string_view text, std::size_t& at) {
-    constexpr char32_t replacement = 0xFFFD;
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(at);
-    int length = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        ++at;
-        return replacement;
-    }
-    if (at + static_cast<std::size_t>(length) > text.size()) {
-        ++at;
-        return replacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const std::uint8_t next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return replacement;
-        }
-        value = value << 6 | (next & 0x3F);
-    }
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++at;
-        return replacement;
-    }
-    at += static_cast<std::size_t>(length);
-    return value;
-}
 
 std::size_t GlyphCache::Hash::operator()(const KeyView& key) const {
     std::size_t h = std::hash<std::string_view>{}(key.text);
@@ -145,7 +104,7 @@ TextLayout* GlyphCache::layOut(const KeyView& key) {
         made.size.x = std::max(made.size.x, right - left);
     };
     for (std::size_t at = 0; at < key.text.size();) {
-        const char32_t codepoint = nextCodepoint(key.text, at);
+        const char32_t codepoint = engine::nextCodepoint(key.text, at);
         if (codepoint == U'\r')
             continue;
         if (codepoint == U'\n') {

@@ -144,8 +144,4 @@ private:
     std::size_t rendered_ = 0;
 };
 
-// The next codepoint of UTF-8 text from `at`, which it moves past it; a malformed sequence gives
-// U+FFFD and moves one byte.
-char32_t nextCodepoint(std::string_view text, std::size_t& at);
-
 } // namespace app

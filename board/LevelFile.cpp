@@ -3,6 +3,7 @@
 #include "board/BlockKinds.hpp"
 #include "board/Tile.hpp"
 #include "engine/Resources.hpp"
+#include "engine/Utf8.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -55,38 +56,6 @@ std::optional<int> parseInteger(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-// The length of the UTF-8 sequence that begins at `at`, or 0 when the bytes there are not one
-// (a stray continuation byte, a cut sequence, an overlong form or a surrogate).
-std::size_t utf8Length(std::string_view text, std::size_t at) {
-    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byteAt(at);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byteAt(at + 1) < low || byteAt(at + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byteAt(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 std::string hexEscape(unsigned char byte) {
     constexpr char digits[] = "0123456789abcdef";
     return {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
@@ -100,7 +69,7 @@ std::string quoted(std::string_view text) {
     std::size_t at = 0;
     for (std::size_t shown = 0; at < text.size() && shown < kQuoteLength; ++shown) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        const std::size_t length = utf8Length(text, at);
+        const std::size_t length = engine::utf8Length(text, at);
         if (byte == '\t') {
             out += "\\t";
         } else if (byte == '\r') {
