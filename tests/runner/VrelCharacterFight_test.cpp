@@ -22,6 +22,31 @@ protected:
                 used.push_back(entry.back() - '1');
         return used;
     }
+
+    // The scene's main camera, behind the fighter.
+    engine::Object& makeMainCamera() {
+        return build([](engine::Runtime& rt) -> engine::Object& {
+            engine::Object& o = rt.create("MainCamera");
+            o.tag = "MainCamera";
+            o.transform.localPosition = {0, 3, -5};
+            o.add<engine::Camera>();
+            return o;
+        });
+    }
+
+    // A fighter whose last blow brings in a chase camera rig following the body for `chaseTime`.
+    VrelCharacter& makeFighterWithChase(float chaseTime = VrelFatalityCamera{}.chaseTime) {
+        VrelCharacter& f = makeFighter();
+        f.fatalityCamera = {"Rig",
+                            [chaseTime](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
+                                engine::Object& rig = rt.create("Rig", parent);
+                                auto& chase = rig.add<VrelFatalityCamera>();
+                                chase.cameraTransform = &rt.create("Camera", &rig);
+                                chase.chaseTime = chaseTime;
+                                return rig;
+                            }};
+        return f;
+    }
 };
 
 TEST_F(CharacterFight, MovesAreChosenModuloOneLessThanTheListLength) {
@@ -184,19 +209,8 @@ TEST_P(FinishingBlow, SlowsTimeEmptiesPowerAndRunsOnASecondLater) {
     const SlowMotionCase& c = GetParam();
     makeAudio();
     makeLevelController();
-    build([](engine::Runtime& rt) -> engine::Object& {
-        engine::Object& o = rt.create("MainCamera");
-        o.tag = "MainCamera";
-        o.transform.localPosition = {0, 3, -5};
-        o.add<engine::Camera>();
-        return o;
-    });
-    VrelCharacter& f = makeFighter();
-    f.fatalityCamera = {"Rig", [](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
-                            engine::Object& rig = rt.create("Rig", parent);
-                            rig.add<VrelFatalityCamera>().cameraTransform = &rt.create("Camera", &rig);
-                            return rig;
-                        }};
+    makeMainCamera();
+    VrelCharacter& f = makeFighterWithChase();
     VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [&](VrelEnemy& enemy) { enemy.lastEnemy = c.lastEnemy; });
     step();
     f.currentEnemy = &e;
@@ -233,21 +247,8 @@ TEST_F(CharacterFight, TheChaseEndsAfterItsTimeAndTheCameraComesBack) {
     constexpr float chaseTime = 1.5f;
     makeAudio();
     makeLevelController();
-    engine::Object& mainCamera = build([](engine::Runtime& rt) -> engine::Object& {
-        engine::Object& o = rt.create("MainCamera");
-        o.tag = "MainCamera";
-        o.transform.localPosition = {0, 3, -5};
-        o.add<engine::Camera>();
-        return o;
-    });
-    VrelCharacter& f = makeFighter();
-    f.fatalityCamera = {"Rig", [](engine::Runtime& rt, engine::Object* parent) -> engine::Object& {
-                            engine::Object& rig = rt.create("Rig", parent);
-                            auto& chase = rig.add<VrelFatalityCamera>();
-                            chase.cameraTransform = &rt.create("Camera", &rig);
-                            chase.chaseTime = chaseTime;
-                            return rig;
-                        }};
+    engine::Object& mainCamera = makeMainCamera();
+    VrelCharacter& f = makeFighterWithChase(chaseTime);
     VrelEnemy& e = makeEnemy({0, 0, 2}, {}, [](VrelEnemy& enemy) { enemy.lastEnemy = true; });
     engine::Object& puff = rt().create("Puff", &e.object());
     puff.setActive(false);
