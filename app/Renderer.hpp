@@ -6,6 +6,7 @@
 #include "app/Letterbox.hpp"
 #include "app/MeshPass.hpp"
 #include "app/ParticleSystem.hpp"
+#include "app/ProgramStore.hpp"
 #include "app/SceneWalk.hpp"
 #include "app/ShapeAtlas.hpp"
 #include "app/ShapeCache.hpp"
@@ -28,7 +29,8 @@ struct RendererSetup {
     std::filesystem::path regularFont;
     std::filesystem::path boldFont;
     std::uint64_t seed = 1;
-    std::filesystem::path content; // the content folder, whose art/ holds the pictures and meshes
+    std::filesystem::path content;  // the content folder, whose art/ holds the pictures and meshes
+    std::filesystem::path programs; // where linked shader programs are kept between runs; none if empty
 };
 
 struct FrameCounters {
@@ -69,6 +71,7 @@ private:
     void clearFrame(const GameView& view, glm::ivec2 drawableSize);
     void drawCamera(std::size_t index);
 
+    ProgramStore programs_;
     GlPageTextures pageTextures_;
     AtlasPages pages_;
     TtfGlyphs glyphs_;
