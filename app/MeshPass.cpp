@@ -59,7 +59,7 @@ float fogEnd(const CameraView& view) {
 
 } // namespace
 
-MeshPass::MeshPass(GlslDialect dialect, const ProgramStore& programs, std::filesystem::path contentRoot)
+MeshPass::MeshPass(GlslDialect dialect, ProgramStore& programs, std::filesystem::path contentRoot)
     : meshProgram_("mesh", dialect, shaders::meshVertex, shaders::vertexColorFragment, programs),
       skyProgram_("sky", dialect, shaders::skyVertex, shaders::vertexColorFragment, programs),
       bank_(std::move(contentRoot)) {

@@ -58,7 +58,7 @@ fs::path ProgramStore::fileFor(std::string_view name) const {
     return folder_ / (std::string(name) + ".bin");
 }
 
-GLuint ProgramStore::load(std::string_view name, std::string_view key) const {
+GLuint ProgramStore::load(std::string_view name, std::string_view key) {
     if (!keeps())
         return 0;
     std::string problem;
@@ -73,15 +73,18 @@ GLuint ProgramStore::load(std::string_view name, std::string_view key) const {
                     static_cast<GLsizei>(binary->bytes.size()));
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE)
+    if (linked == GL_TRUE) {
+        ++loaded_;
         return program;
+    }
     // A driver may refuse its own binary from an older build; the source is always there.
     spdlog::info("Program '{}' compiles from source: the driver refused {}", name, fileFor(name).string());
     glDeleteProgram(program);
     return 0;
 }
 
-void ProgramStore::save(std::string_view name, std::string_view key, GLuint program) const {
+void ProgramStore::save(std::string_view name, std::string_view key, GLuint program) {
+    ++compiled_;
     if (!keeps())
         return;
     GLint length = 0;

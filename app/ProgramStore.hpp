@@ -26,15 +26,22 @@ public:
     // What a program's binary is kept under: the driver, and the program's sources in full.
     std::string keyFor(std::string_view vertexSource, std::string_view fragmentSource) const;
     // The program linked from the kept binary; 0 when none is kept for `key` or the driver refuses it.
-    GLuint load(std::string_view name, std::string_view key) const;
-    // Keeps a linked program's binary for the next run; failing costs only that.
-    void save(std::string_view name, std::string_view key, GLuint program) const;
+    GLuint load(std::string_view name, std::string_view key);
+    // Given each program compiled from source: keeps its binary for the next run (failing costs
+    // only that).
+    void save(std::string_view name, std::string_view key, GLuint program);
+
+    // Since the start, for the benchmark: its peak memory depends on them.
+    int loaded() const { return loaded_; }
+    int compiled() const { return compiled_; }
 
 private:
     std::filesystem::path fileFor(std::string_view name) const;
 
     std::filesystem::path folder_;
     std::string driver_;
+    int loaded_ = 0;
+    int compiled_ = 0;
 };
 
 } // namespace app

@@ -133,6 +133,8 @@ FrameCounters Renderer::counters() const {
     c.atlasPages = pages_.pageCount();
     c.glyphsRendered = glyphCache_.rendered();
     c.picturesRendered = atlas_.rendered();
+    c.programsLoaded = programs_.loaded();
+    c.programsCompiled = programs_.compiled();
     return c;
 }
 

@@ -42,6 +42,8 @@ struct FrameCounters {
     std::size_t atlasPages = 0;       // texture pages holding the shapes and glyphs
     std::size_t glyphsRendered = 0;   // glyphs rendered since the start
     std::size_t picturesRendered = 0; // shapes rendered into the atlas since the start
+    int programsLoaded = 0;           // shader programs loaded from their kept binaries
+    int programsCompiled = 0;         // shader programs compiled from source
 };
 
 // Draws the scene as it stands: every enabled camera in depth order into its viewport of the game

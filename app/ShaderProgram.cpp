@@ -43,7 +43,7 @@ GLuint compile(std::string_view name, GLenum stage, const std::string& source) {
 } // namespace
 
 ShaderProgram::ShaderProgram(std::string_view name, GlslDialect dialect, std::string_view vertexBody,
-                             std::string_view fragmentBody, const ProgramStore& store) {
+                             std::string_view fragmentBody, ProgramStore& store) {
     const std::string vertexSource = std::string(header(dialect)) + std::string(vertexBody);
     const std::string fragmentSource = std::string(header(dialect)) + std::string(fragmentBody);
     const std::string key = store.keyFor(vertexSource, fragmentSource);

@@ -19,7 +19,7 @@ public:
     // Throws std::runtime_error naming the program and carrying the compiler's log. A binary that
     // `store` keeps for exactly these sources is loaded in place of compiling them.
     ShaderProgram(std::string_view name, GlslDialect dialect, std::string_view vertexBody,
-                  std::string_view fragmentBody, const ProgramStore& store);
+                  std::string_view fragmentBody, ProgramStore& store);
     ~ShaderProgram();
     ShaderProgram(ShaderProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
     ShaderProgram& operator=(ShaderProgram&& other) noexcept;

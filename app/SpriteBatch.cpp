@@ -37,7 +37,7 @@ void makeBatchVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer
     glBindVertexArray(0);
 }
 
-SpriteBatch::SpriteBatch(GlslDialect dialect, const ProgramStore& programs)
+SpriteBatch::SpriteBatch(GlslDialect dialect, ProgramStore& programs)
     : shapeProgram_("shape", dialect, shaders::batchVertex, shaders::vertexColorFragment, programs),
       textureProgram_("texture", dialect, shaders::batchVertex, shaders::textureFragment, programs) {
     shapeViewProjection_ = shapeProgram_.uniform("uViewProjection");
