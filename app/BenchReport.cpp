@@ -51,7 +51,13 @@ void BenchReport::print(std::FILE* out) const {
             playerSeconds / n * 1e3);
     std::fprintf(out, "  first frame shown     %6.0f ms  after the process started (target 200)\n",
                  firstFrameSeconds * 1e3);
-    std::fprintf(out, "  peak memory           %6.1f MiB (target 115)\n", peakMemoryMiB);
+    // Compiling from source costs the driver's compiler several megabytes that a start loading the
+    // kept binaries never spends, so the figure says which start it was.
+    std::fprintf(
+        out,
+        "  peak memory           %6.1f MiB (target 115; %d shader programs loaded from kept binaries, %d "
+        "compiled)\n",
+        peakMemoryMiB, lastFrame.programsLoaded, lastFrame.programsCompiled);
     std::fprintf(out, "  paused                %6.2f %%  of one core (target 5)\n", pausedCoreShare * 100);
     std::fprintf(
         out,

@@ -164,8 +164,8 @@ Game::Game(const Options& options, fs::path contentDir, fs::path dataDir, Clock:
     StartingRuntime started = starting.get();
     fonts_ = std::move(started.fonts);
     runtime_ = std::move(started.runtime);
-    renderer_ = std::make_unique<Renderer>(
-        RendererSetup{window_.dialect(), fonts_.regular, fonts_.bold, seed_, contentDir_});
+    renderer_ = std::make_unique<Renderer>(RendererSetup{window_.dialect(), fonts_.regular, fonts_.bold,
+                                                         seed_, contentDir_, ProgramStore::defaultFolder()});
     session_ = std::make_unique<engine::PlaySession>(*runtime_, content::stateHash);
     if (options_.bench)
         bench_.expect(options_.frames);

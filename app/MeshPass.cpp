@@ -59,9 +59,9 @@ float fogEnd(const CameraView& view) {
 
 } // namespace
 
-MeshPass::MeshPass(GlslDialect dialect, std::filesystem::path contentRoot)
-    : meshProgram_("mesh", dialect, shaders::meshVertex, shaders::vertexColorFragment),
-      skyProgram_("sky", dialect, shaders::skyVertex, shaders::vertexColorFragment),
+MeshPass::MeshPass(GlslDialect dialect, ProgramStore& programs, std::filesystem::path contentRoot)
+    : meshProgram_("mesh", dialect, shaders::meshVertex, shaders::vertexColorFragment, programs),
+      skyProgram_("sky", dialect, shaders::skyVertex, shaders::vertexColorFragment, programs),
       bank_(std::move(contentRoot)) {
     viewProjection_ = meshProgram_.uniform("uViewProjection");
     cameraPosition_ = meshProgram_.uniform("uCameraPosition");

@@ -17,7 +17,7 @@ namespace app {
 // "_Color1" at the horizon to "_Color2" overhead; "unlit" skips lighting.
 class MeshPass {
 public:
-    MeshPass(GlslDialect dialect, std::filesystem::path contentRoot);
+    MeshPass(GlslDialect dialect, ProgramStore& programs, std::filesystem::path contentRoot);
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;

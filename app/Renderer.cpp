@@ -5,10 +5,10 @@
 namespace app {
 
 Renderer::Renderer(const RendererSetup& setup)
-    : pages_(pageTextures_, firstAtlasPageSide, atlasPageSide, atlasPageCount),
+    : programs_(setup.programs), pages_(pageTextures_, firstAtlasPageSide, atlasPageSide, atlasPageCount),
       glyphs_(setup.regularFont, setup.boldFont), glyphCache_(glyphs_, pages_), text_(glyphCache_),
-      batch_(setup.dialect), shapes_(setup.content), atlas_(pages_), particles_(setup.seed),
-      meshes_(setup.dialect, setup.content), world_(batch_, shapes_, atlas_, text_, particles_),
+      batch_(setup.dialect, programs_), shapes_(setup.content), atlas_(pages_), particles_(setup.seed),
+      meshes_(setup.dialect, programs_, setup.content), world_(batch_, shapes_, atlas_, text_, particles_),
       interface_(batch_, shapes_, atlas_, text_) {}
 
 namespace {
@@ -133,6 +133,8 @@ FrameCounters Renderer::counters() const {
     c.atlasPages = pages_.pageCount();
     c.glyphsRendered = glyphCache_.rendered();
     c.picturesRendered = atlas_.rendered();
+    c.programsLoaded = programs_.loaded();
+    c.programsCompiled = programs_.compiled();
     return c;
 }
 

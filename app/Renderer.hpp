@@ -6,6 +6,7 @@
 #include "app/Letterbox.hpp"
 #include "app/MeshPass.hpp"
 #include "app/ParticleSystem.hpp"
+#include "app/ProgramStore.hpp"
 #include "app/SceneWalk.hpp"
 #include "app/ShapeAtlas.hpp"
 #include "app/ShapeCache.hpp"
@@ -28,7 +29,8 @@ struct RendererSetup {
     std::filesystem::path regularFont;
     std::filesystem::path boldFont;
     std::uint64_t seed = 1;
-    std::filesystem::path content; // the content folder, whose art/ holds the pictures and meshes
+    std::filesystem::path content;  // the content folder, whose art/ holds the pictures and meshes
+    std::filesystem::path programs; // where linked shader programs are kept between runs; none if empty
 };
 
 struct FrameCounters {
@@ -40,6 +42,8 @@ struct FrameCounters {
     std::size_t atlasPages = 0;       // texture pages holding the shapes and glyphs
     std::size_t glyphsRendered = 0;   // glyphs rendered since the start
     std::size_t picturesRendered = 0; // shapes rendered into the atlas since the start
+    int programsLoaded = 0;           // shader programs loaded from their kept binaries
+    int programsCompiled = 0;         // shader programs compiled from source
 };
 
 // Draws the scene as it stands: every enabled camera in depth order into its viewport of the game
@@ -69,6 +73,7 @@ private:
     void clearFrame(const GameView& view, glm::ivec2 drawableSize);
     void drawCamera(std::size_t index);
 
+    ProgramStore programs_;
     GlPageTextures pageTextures_;
     AtlasPages pages_;
     TtfGlyphs glyphs_;

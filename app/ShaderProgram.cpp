@@ -24,8 +24,7 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-GLuint compile(std::string_view name, GLenum stage, GlslDialect dialect, std::string_view body) {
-    const std::string source = std::string(header(dialect)) + std::string(body);
+GLuint compile(std::string_view name, GLenum stage, const std::string& source) {
     const char* text = source.c_str();
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);
@@ -44,16 +43,24 @@ GLuint compile(std::string_view name, GLenum stage, GlslDialect dialect, std::st
 } // namespace
 
 ShaderProgram::ShaderProgram(std::string_view name, GlslDialect dialect, std::string_view vertexBody,
-                             std::string_view fragmentBody) {
-    GLuint vertex = compile(name, GL_VERTEX_SHADER, dialect, vertexBody);
+                             std::string_view fragmentBody, ProgramStore& store) {
+    const std::string vertexSource = std::string(header(dialect)) + std::string(vertexBody);
+    const std::string fragmentSource = std::string(header(dialect)) + std::string(fragmentBody);
+    const std::string key = store.keyFor(vertexSource, fragmentSource);
+    id_ = store.load(name, key);
+    if (id_)
+        return;
+    GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {
-        fragment = compile(name, GL_FRAGMENT_SHADER, dialect, fragmentBody);
+        fragment = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
     }
     id_ = glCreateProgram();
+    if (store.keeps())
+        glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(id_, vertex);
     glAttachShader(id_, fragment);
     glLinkProgram(id_);
@@ -67,6 +74,7 @@ ShaderProgram::ShaderProgram(std::string_view name, GlslDialect dialect, std::st
         id_ = 0;
         throw std::runtime_error("the program '" + std::string(name) + "' did not link: " + log);
     }
+    store.save(name, key, id_);
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramStore.hpp"
+
 #include <epoxy/gl.h>
 
 #include <string_view>
@@ -14,9 +16,10 @@ enum class GlslDialect { Desktop330, Es300 };
 class ShaderProgram {
 public:
     ShaderProgram() = default;
-    // Throws std::runtime_error naming the program and carrying the compiler's log.
+    // Throws std::runtime_error naming the program and carrying the compiler's log. A binary that
+    // `store` keeps for exactly these sources is loaded in place of compiling them.
     ShaderProgram(std::string_view name, GlslDialect dialect, std::string_view vertexBody,
-                  std::string_view fragmentBody);
+                  std::string_view fragmentBody, ProgramStore& store);
     ~ShaderProgram();
     ShaderProgram(ShaderProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
     ShaderProgram& operator=(ShaderProgram&& other) noexcept;

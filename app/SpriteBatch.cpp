@@ -37,9 +37,9 @@ void makeBatchVertexArray(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer
     glBindVertexArray(0);
 }
 
-SpriteBatch::SpriteBatch(GlslDialect dialect)
-    : shapeProgram_("shape", dialect, shaders::batchVertex, shaders::vertexColorFragment),
-      textureProgram_("texture", dialect, shaders::batchVertex, shaders::textureFragment) {
+SpriteBatch::SpriteBatch(GlslDialect dialect, ProgramStore& programs)
+    : shapeProgram_("shape", dialect, shaders::batchVertex, shaders::vertexColorFragment, programs),
+      textureProgram_("texture", dialect, shaders::batchVertex, shaders::textureFragment, programs) {
     shapeViewProjection_ = shapeProgram_.uniform("uViewProjection");
     textureViewProjection_ = textureProgram_.uniform("uViewProjection");
     glUseProgram(textureProgram_.id());

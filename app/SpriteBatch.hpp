@@ -47,7 +47,7 @@ struct BatchState {
 // them. They keep their capacity from frame to frame, so steady drawing allocates nothing.
 class SpriteBatch {
 public:
-    explicit SpriteBatch(GlslDialect dialect);
+    SpriteBatch(GlslDialect dialect, ProgramStore& programs);
     ~SpriteBatch();
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
