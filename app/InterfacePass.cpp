@@ -26,7 +26,7 @@ void InterfacePass::draw(engine::Runtime& runtime, const SceneWalk& walk, const 
         return;
     screen_ = view.size();
     origin_ = {view.x, view.y};
-    batch_.begin(glm::ortho(0.0f, screen_.x, 0.0f, screen_.y, -1.0f, 1.0f));
+    batch_.begin(glm::ortho(0.0f, screen_.x, 0.0f, screen_.y, -1.0f, 1.0f), screen_);
     for (const SceneWalk::ScreenCanvas& entry : walk.canvases)
         drawElement(runtime, *entry.object, {}, glm::mat4(1), 1.0f, 1.0f);
     batch_.end();

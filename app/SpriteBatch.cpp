@@ -58,6 +58,9 @@ SpriteBatch::SpriteBatch(GlslDialect dialect, ProgramStore& programs)
     }
     vertices_.reserve(16384);
     indices_.reserve(32768);
+    ordered_.reserve(32768);
+    states_.reserve(32);
+    corners_.reserve(1024);
 }
 
 SpriteBatch::~SpriteBatch() {
@@ -74,18 +77,16 @@ void SpriteBatch::beginFrame() {
     indices_.clear();
     drawnIndices_ = 0;
     uploadedVertices_ = 0;
+    pictureOpen_ = false;
 }
 
-void SpriteBatch::begin(const glm::mat4& viewProjection) {
+void SpriteBatch::begin(const glm::mat4& viewProjection, glm::vec2 viewport) {
     viewProjection_ = viewProjection;
+    viewport_ = viewport;
     state_ = {};
-    glUseProgram(shapeProgram_.id());
-    glUniformMatrix4fv(shapeViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    glUseProgram(textureProgram_.id());
-    glUniformMatrix4fv(textureViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    applyState();
+    applied_.known = false;
 }
 
 void SpriteBatch::setState(const BatchState& wanted) {
@@ -94,55 +95,84 @@ void SpriteBatch::setState(const BatchState& wanted) {
         state.smooth = true; // filtering means nothing without a texture; it must not split batches
     if (state == state_)
         return;
-    flush();
+    closePicture();
     state_ = state;
-    applyState();
 }
 
 void SpriteBatch::reapply() {
     glBindVertexArray(0);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    applyState();
+    applied_.known = false;
 }
 
-void SpriteBatch::applyState() {
-    glUseProgram(state_.texture ? textureProgram_.id() : shapeProgram_.id());
-    if (state_.texture) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, state_.texture);
-        glBindSampler(0, state_.smooth ? smoothSampler_ : sharpSampler_);
+void SpriteBatch::applyState(const BatchState& state) {
+    const bool known = applied_.known;
+    const GLuint program = state.texture ? textureProgram_.id() : shapeProgram_.id();
+    if (!known || applied_.program != program)
+        glUseProgram(program);
+    glm::mat4& given = state.texture ? textureMatrix_ : shapeMatrix_;
+    if (given != viewProjection_) {
+        given = viewProjection_;
+        glUniformMatrix4fv(state.texture ? textureViewProjection_ : shapeViewProjection_, 1, GL_FALSE,
+                           glm::value_ptr(given));
     }
-    if (state_.blend == BlendMode::Additive)
-        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-    else
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (state_.depthTest)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
-    const bool stamp = state_.mask == MaskTest::Stamp;
-    glColorMask(!stamp, !stamp, !stamp, !stamp);
-    if (state_.mask == MaskTest::None) {
-        glDisable(GL_STENCIL_TEST);
-    } else if (stamp) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    } else {
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glStencilFunc(state_.mask == MaskTest::Inside ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+    if (state.texture) {
+        if (!known || applied_.texture != state.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, state.texture);
+        }
+        const GLuint sampler = state.smooth ? smoothSampler_ : sharpSampler_;
+        if (!known || applied_.sampler != sampler)
+            glBindSampler(0, sampler);
+        applied_.texture = state.texture;
+        applied_.sampler = sampler;
     }
+    if (!known || applied_.blend != state.blend) {
+        if (state.blend == BlendMode::Additive)
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (!known || applied_.depthTest != state.depthTest) {
+        if (state.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+    }
+    if (!known || applied_.mask != state.mask) {
+        const bool stamp = state.mask == MaskTest::Stamp;
+        glColorMask(!stamp, !stamp, !stamp, !stamp);
+        if (state.mask == MaskTest::None) {
+            glDisable(GL_STENCIL_TEST);
+        } else if (stamp) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        } else {
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glStencilFunc(state.mask == MaskTest::Inside ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+        }
+    }
+    applied_.known = true;
+    applied_.program = program;
+    applied_.blend = state.blend;
+    applied_.depthTest = state.depthTest;
+    applied_.mask = state.mask;
 }
 
 SpriteBatch::Span SpriteBatch::allocate(std::size_t vertexCount, std::size_t indexCount) {
+    closePicture();
     const std::size_t firstVertex = vertices_.size();
     const std::size_t firstIndex = indices_.size();
     vertices_.resize(firstVertex + vertexCount);
     indices_.resize(firstIndex + indexCount);
+    pictureOpen_ = true;
+    pictureVertex_ = firstVertex;
+    pictureIndex_ = firstIndex;
     return {vertices_.data() + firstVertex, indices_.data() + firstIndex,
             static_cast<std::uint32_t>(firstVertex)};
 }
@@ -158,7 +188,39 @@ void SpriteBatch::quad(const glm::vec3 corners[4], std::uint32_t color, glm::vec
         span.indices[i] = span.base + order[i];
 }
 
-void SpriteBatch::upload() {
+std::uint32_t SpriteBatch::keyOf(const BatchState& state) {
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (states_[i] == state)
+            return static_cast<std::uint32_t>(i);
+    states_.push_back(state);
+    return static_cast<std::uint32_t>(states_.size() - 1);
+}
+
+void SpriteBatch::closePicture() {
+    if (!pictureOpen_)
+        return;
+    pictureOpen_ = false;
+    const std::size_t indexCount = indices_.size() - pictureIndex_;
+    if (indexCount == 0)
+        return;
+    const std::span<const BatchVertex> vertices(vertices_.data() + pictureVertex_,
+                                                vertices_.size() - pictureVertex_);
+    // Nothing blended in adds nothing; a stamp writes the stencil whatever its colour.
+    const bool clear =
+        std::all_of(vertices.begin(), vertices.end(), [](const BatchVertex& v) { return v.color == 0; });
+    if (clear && state_.mask != MaskTest::Stamp)
+        return;
+    corners_.clear();
+    for (const BatchVertex& v : vertices)
+        corners_.push_back(v.position);
+    const std::optional<PixelBox> box = pixelBox(corners_, viewProjection_, viewport_);
+    if (!box)
+        return;
+    grouping_.add(keyOf(state_), *box, static_cast<std::uint32_t>(pictureIndex_),
+                  static_cast<std::uint32_t>(indexCount));
+}
+
+void SpriteBatch::upload(std::span<const std::uint32_t> ordered) {
     const std::size_t vertexBytes = sizeof(BatchVertex), indexBytes = sizeof(std::uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (vertices_.size() > vertexCapacity_ || indices_.size() > indexCapacity_) {
@@ -179,27 +241,33 @@ void SpriteBatch::upload() {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uploadedVertices_ * vertexBytes),
                     static_cast<GLsizeiptr>((vertices_.size() - uploadedVertices_) * vertexBytes),
                     vertices_.data() + uploadedVertices_);
+    // The pending indices, reordered, go where they stood: the buffer holds the frame's indices
+    // in the order drawn.
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(drawnIndices_ * indexBytes),
-                    static_cast<GLsizeiptr>((indices_.size() - drawnIndices_) * indexBytes),
-                    indices_.data() + drawnIndices_);
+                    static_cast<GLsizeiptr>(ordered.size() * indexBytes), ordered.data());
     uploadedVertices_ = vertices_.size();
 }
 
 void SpriteBatch::flush() {
-    if (indices_.size() == drawnIndices_)
-        return;
-    // Bound again here, not only when the state changed: a glyph put on an atlas page while this
-    // batch was filling has bound that page in between.
-    if (state_.texture) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, state_.texture);
+    closePicture();
+    if (!grouping_.draws().empty()) {
+        grouping_.order(indices_, ordered_);
+        glBindVertexArray(vao_);
+        upload(ordered_);
+        // A glyph or shape put on an atlas page while this pass was filling has bound that page.
+        applied_.texture = 0;
+        std::size_t offset = drawnIndices_;
+        for (const DrawGrouping::Draw& draw : grouping_.draws()) {
+            applyState(states_[draw.key]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(offset * sizeof(std::uint32_t)));
+            offset += draw.count;
+            ++drawCalls_;
+        }
     }
-    glBindVertexArray(vao_);
-    upload();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size() - drawnIndices_), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(drawnIndices_ * sizeof(std::uint32_t)));
-    ++drawCalls_;
     drawnIndices_ = indices_.size();
+    grouping_.clear();
+    states_.clear();
 }
 
 void SpriteBatch::end() {

@@ -51,7 +51,7 @@ WorldPass::WorldPass(SpriteBatch& batch, ShapeCache& shapes, ShapeAtlas& atlas, 
 void WorldPass::draw(const SceneWalk& walk, const CameraView& view, bool depthTest) {
     base_ = {};
     base_.depthTest = depthTest;
-    batch_.begin(view.viewProjection);
+    batch_.begin(view.viewProjection, {view.viewport.width, view.viewport.height});
     prepareMasks(walk, view);
     sort(walk, view);
     sprites_.clear();
