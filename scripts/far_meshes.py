@@ -4,7 +4,7 @@
 For every mesh listed in FAR below, a simpler mesh "<name>.far" is made by collapsing edges where
 they change the shape least, and stored in the same .gltf/.bin beside the full one, with the
 largest distance between the two surfaces (in the mesh's own units) as `extras.error`. The game
-draws the far mesh once that distance covers less than a fraction of a pixel. A second scene,
+draws the far mesh once that distance covers less than a pixel on screen. A second scene,
 "far", holds the same node tree as the first with the far meshes, so a 3D tool shows both.
 
 Static scenery standing on the ground (STANDING) also loses, in its full and far versions, the
@@ -283,13 +283,11 @@ def simplify(triangles, keep):
     def neighbours(v):
         return {w for f in around[v] for w in faces[f][0] if w != v}
 
-    def candidates(u, v):
+    def push(u, v):
+        # The edge goes to one of its ends or its middle, whichever strays least from the planes.
         q = [a + b for a, b in zip(quadrics[u], quadrics[v])]
         options = [points[u], points[v], scale(add(points[u], points[v]), 0.5)]
-        return min((quadric_cost(q, p), p) for p in options), q
-
-    def push(u, v):
-        (cost, place), _ = candidates(u, v)
+        cost, place = min((quadric_cost(q, p), p) for p in options)
         heapq.heappush(heap, (cost, u, v, version[u], version[v], place))
 
     for u, v in edge_faces:
