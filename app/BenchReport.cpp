@@ -61,10 +61,12 @@ void BenchReport::print(std::FILE* out) const {
     std::fprintf(out, "  paused                %6.2f %%  of one core (target 5)\n", pausedCoreShare * 100);
     std::fprintf(
         out,
-        "  last frame            %d draw calls (sprite buffers stored %d times), %d mesh instances, %zu "
-        "objects, %zu particles; %zu glyphs and %zu pictures rendered so far on %zu atlas pages\n",
-        lastFrame.drawCalls, lastFrame.batchStorage, lastFrame.meshInstances, lastFrame.objects,
-        lastFrame.particles, lastFrame.glyphsRendered, lastFrame.picturesRendered, lastFrame.atlasPages);
+        "  last frame            %d draw calls (sprite buffers stored %d times), %d mesh instances of %d "
+        "triangles (%.0f a frame since the start), %zu objects, %zu particles; %zu glyphs and %zu "
+        "pictures rendered so far on %zu atlas pages\n",
+        lastFrame.drawCalls, lastFrame.batchStorage, lastFrame.meshInstances, lastFrame.meshTriangles,
+        lastFrame.meanMeshTriangles, lastFrame.objects, lastFrame.particles, lastFrame.glyphsRendered,
+        lastFrame.picturesRendered, lastFrame.atlasPages);
     std::fflush(out);
 }
 

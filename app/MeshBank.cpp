@@ -42,20 +42,26 @@ void upload(const content::MeshData& source, GpuMesh& level) {
     glBindVertexArray(0);
 }
 
+void release(GpuMesh& mesh) {
+    if (mesh.far)
+        release(*mesh.far);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteVertexArrays(1, &mesh.vao);
+}
+
 } // namespace
 
 MeshBank::~MeshBank() {
-    for (auto& [name, mesh] : meshes_) {
-        glDeleteBuffers(1, &mesh->indexBuffer);
-        glDeleteBuffers(1, &mesh->vertexBuffer);
-        glDeleteVertexArrays(1, &mesh->vao);
-    }
+    for (auto& [name, mesh] : meshes_)
+        release(*mesh);
 }
 
 const GpuMesh* MeshBank::find(std::string_view name) {
     if (auto found = meshes_.find(name); found != meshes_.end())
         return found->second.get();
-    const content::MeshData source = art_.loadMesh(name);
+    const content::MeshLevels levels = art_.loadMesh(name);
+    const content::MeshData& source = levels.full;
     auto mesh = std::make_unique<GpuMesh>();
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const content::MeshVertex& v : source.vertices) {
@@ -66,6 +72,14 @@ const GpuMesh* MeshBank::find(std::string_view name) {
     for (const content::MeshVertex& v : source.vertices)
         mesh->radius = std::max(mesh->radius, glm::length(v.position - mesh->center));
     upload(source, *mesh);
+    if (levels.far) {
+        // The far version is culled by the full one's sphere, so that both come and go together.
+        mesh->far = std::make_unique<GpuMesh>();
+        mesh->far->center = mesh->center;
+        mesh->far->radius = mesh->radius;
+        upload(*levels.far, *mesh->far);
+        mesh->farError = levels.farError;
+    }
     return meshes_.emplace(std::string(name), std::move(mesh)).first->second.get();
 }
 

@@ -13,7 +13,8 @@
 
 namespace app {
 
-// A mesh of the content's art uploaded to the GPU, with a bounding sphere for culling.
+// A mesh of the content's art uploaded to the GPU, with a bounding sphere for culling, and its far
+// version when the art has one (see MeshDetail).
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
@@ -21,6 +22,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     glm::vec3 center{0};
     float radius = 0;
+    std::unique_ptr<GpuMesh> far;
+    float farError = 0; // how far the far version's surface strays from this one's, in mesh units
 };
 
 // Reads meshes by name from their glTF files and uploads them the first time they are drawn, and

@@ -1,5 +1,6 @@
 #include "app/MeshPass.hpp"
 
+#include "app/MeshDetail.hpp"
 #include "app/Shaders.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -112,11 +113,14 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
             continue;
         }
         const glm::vec3 centre = glm::vec3(item.world * glm::vec4(mesh->center, 1));
-        const float radius = mesh->radius * largestAxis(item.world);
+        const float scale = largestAxis(item.world);
+        const float radius = mesh->radius * scale;
         // What lies wholly in the fog is not drawn: the far clip reaches well past it.
         if (glm::length(centre - view.position) - radius > fogLimit || !frustum.sees(centre, radius))
             continue;
-        Draw draw{mesh, glm::determinant(glm::mat3(item.world)) < 0, view.distanceTo(centre), {}};
+        const float depth = view.distanceTo(centre);
+        const GpuMesh& drawn = meshForDistance(*mesh, scale, view.pixelsPerUnit(depth));
+        Draw draw{&drawn, glm::determinant(glm::mat3(item.world)) < 0, depth, {}};
         draw.instance.model = item.world;
         draw.instance.tint = tintOf(material);
         draw.instance.rim = glm::vec4(0);
@@ -216,6 +220,7 @@ void MeshPass::drawOpaque(const CameraView&) {
                                 static_cast<GLsizei>(last - first));
         ++drawCalls_;
         instances_ += static_cast<int>(last - first);
+        triangles_ += mesh.indexCount / 3 * static_cast<int>(last - first);
         first = last;
     }
     glDisable(GL_CULL_FACE);
@@ -237,6 +242,7 @@ void MeshPass::drawSky(const CameraView& view) {
         MeshBank::bindInstances(instanceBuffer_, 0);
         glDrawElements(GL_TRIANGLES, sky.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        triangles_ += sky.mesh->indexCount / 3;
     }
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -256,6 +262,7 @@ void MeshPass::drawTranslucent() {
         glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
         ++drawCalls_;
         ++instances_;
+        triangles_ += d.mesh->indexCount / 3;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

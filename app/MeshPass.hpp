@@ -29,9 +29,18 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     int instances() const { return instances_; }
+    int triangles() const { return triangles_; }
+    // Triangles a frame, over every frame drawn since the start.
+    double meanTriangles() const {
+        return frames_ > 0 ? static_cast<double>(trianglesBefore_ + triangles_) / frames_ : 0.0;
+    }
+    // Called as each frame starts.
     void resetCounters() {
+        trianglesBefore_ += triangles_;
+        ++frames_;
         drawCalls_ = 0;
         instances_ = 0;
+        triangles_ = 0;
     }
 
 private:
@@ -72,6 +81,9 @@ private:
     std::vector<MeshInstance> instanceData_;
     int drawCalls_ = 0;
     int instances_ = 0;
+    int triangles_ = 0;
+    long long trianglesBefore_ = 0;
+    long long frames_ = 0;
 };
 
 } // namespace app

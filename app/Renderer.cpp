@@ -128,6 +128,8 @@ FrameCounters Renderer::counters() const {
     c.drawCalls = batch_.drawCalls() + meshes_.drawCalls();
     c.batchStorage = batch_.storageCalls();
     c.meshInstances = meshes_.instances();
+    c.meshTriangles = meshes_.triangles();
+    c.meanMeshTriangles = meshes_.meanTriangles();
     c.objects = walk_.objectsVisited();
     c.particles = particles_.liveParticles();
     c.atlasPages = pages_.pageCount();

@@ -37,6 +37,8 @@ struct FrameCounters {
     int drawCalls = 0;
     int batchStorage = 0; // times the sprite batch's buffers were given storage this frame
     int meshInstances = 0;
+    int meshTriangles = 0;
+    double meanMeshTriangles = 0; // a frame, since the start
     std::size_t objects = 0;
     std::size_t particles = 0;
     std::size_t atlasPages = 0;       // texture pages holding the shapes and glyphs

@@ -96,9 +96,11 @@ void checkArtFiles(const engine::Resources& resources, std::vector<std::string>&
         auto file = files.find(entry.path);
         if (file == files.end())
             file = files.emplace(entry.path, loadMeshFile(resources.root() / entry.path)).first;
-        const MeshLoad load = file->second.find(entry.mesh);
+        const MeshLevelsLoad load = file->second.findLevels(entry.mesh);
         if (!load.fault.empty())
             problems.push_back(entry.path + ": mesh \"" + name + "\": " + load.fault);
+        if (!load.farFault.empty())
+            problems.push_back(entry.path + ": mesh \"" + name + "\": " + load.farFault);
     }
 }
 

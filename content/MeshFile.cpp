@@ -176,6 +176,8 @@ MeshFileLoad loadMeshFile(const std::filesystem::path& file) {
         }
         if (!load.fault.empty())
             load.mesh = {};
+        if (mesh.extras.Has("error") && mesh.extras.Get("error").IsNumber())
+            load.error = static_cast<float>(mesh.extras.Get("error").GetNumberAsDouble());
         result.meshes.emplace(mesh.name, std::move(load));
     }
     return result;
@@ -187,6 +189,36 @@ MeshLoad MeshFileLoad::find(std::string_view name) const {
     if (const auto found = meshes.find(name); found != meshes.end())
         return found->second;
     return {{}, "no mesh named \"" + std::string(name) + "\""};
+}
+
+MeshLevelsLoad MeshFileLoad::findLevels(std::string_view name) const {
+    MeshLevelsLoad result;
+    MeshLoad full = find(name);
+    if (!full.fault.empty()) {
+        result.fault = std::move(full.fault);
+        return result;
+    }
+    result.levels.full = std::move(full.mesh);
+    const std::string farName = std::string(name) + std::string(farSuffix);
+    const auto found = meshes.find(farName);
+    if (found == meshes.end())
+        return result;
+    const MeshLoad& far = found->second;
+    const std::string label = "far version \"" + farName + "\": ";
+    if (!far.fault.empty())
+        result.farFault = far.fault;
+    else if (!far.error || !(*far.error >= 0.0f))
+        result.farFault = label + "must give \"extras\": {\"error\": metres}, how far it strays";
+    else if (far.mesh.slot != result.levels.full.slot)
+        result.farFault = label + "is painted by \"" + far.mesh.slot + "\", the full mesh by \"" +
+                          result.levels.full.slot + "\"";
+    else if (far.mesh.indices.size() >= result.levels.full.indices.size())
+        result.farFault = label + "has no fewer triangles than the full mesh";
+    if (!result.farFault.empty())
+        return result;
+    result.levels.far = far.mesh;
+    result.levels.farError = *far.error;
+    return result;
 }
 
 MeshLoad loadMeshFile(const std::filesystem::path& file, std::string_view name) {

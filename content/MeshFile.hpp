@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,25 @@ struct MeshData {
 struct MeshLoad {
     MeshData mesh;
     std::string fault; // empty when the mesh was read
+    // The mesh's own "extras": {"error": metres}; a far version says by it how far its surface
+    // strays from the full mesh's.
+    std::optional<float> error;
+};
+
+// A mesh and its far version, when its file has one: the mesh "<name>.far", with fewer
+// triangles, drawn where the camera is too far away to see where the two differ. `farError` is
+// the largest distance between their surfaces, in the mesh's own units.
+struct MeshLevels {
+    MeshData full;
+    std::optional<MeshData> far;
+    float farError = 0;
+};
+inline constexpr std::string_view farSuffix = ".far";
+
+struct MeshLevelsLoad {
+    MeshLevels levels;
+    std::string fault;    // why there is no full mesh
+    std::string farFault; // why a far version the file holds cannot be used; the full one is
 };
 
 // Reads the mesh called `name` from a glTF 2.0 file (.gltf with its buffers, or .glb): the
@@ -48,6 +68,8 @@ struct MeshFileLoad {
 
     // The mesh called `name`, or a load whose fault says why there is none.
     MeshLoad find(std::string_view name) const;
+    // As find, with the far version of the mesh if the file holds a sound one.
+    MeshLevelsLoad findLevels(std::string_view name) const;
 };
 MeshFileLoad loadMeshFile(const std::filesystem::path& file);
 

@@ -36,23 +36,26 @@ Shape ArtFolder::loadShape(std::string_view name) {
     return shapeFromSvg(std::move(text));
 }
 
-content::MeshData ArtFolder::loadMesh(std::string_view name) {
+content::MeshLevels ArtFolder::loadMesh(std::string_view name) {
     const auto entry = catalogue().meshes.find(name);
     if (entry == catalogue().meshes.end()) {
         spdlog::warn("Art: no mesh named '{}' in {}; showing a placeholder", name,
                      (root_ / content::artCatalogueFile).string());
-        return content::placeholderMesh();
+        return {content::placeholderMesh(), std::nullopt, 0};
     }
     const std::filesystem::path file = root_ / entry->second.path;
     auto read = meshFiles_.find(file);
     if (read == meshFiles_.end())
         read = meshFiles_.emplace(file, content::loadMeshFile(file)).first;
-    content::MeshLoad load = read->second.find(entry->second.mesh);
+    content::MeshLevelsLoad load = read->second.findLevels(entry->second.mesh);
     if (!load.fault.empty()) {
         spdlog::warn("Art: mesh '{}': {}: {}; showing a placeholder", name, file.string(), load.fault);
-        return content::placeholderMesh();
+        return {content::placeholderMesh(), std::nullopt, 0};
     }
-    return std::move(load.mesh);
+    if (!load.farFault.empty())
+        spdlog::warn("Art: mesh '{}': {}: {}; drawing the full mesh at every distance", name, file.string(),
+                     load.farFault);
+    return std::move(load.levels);
 }
 
 } // namespace app::art

@@ -19,7 +19,9 @@ public:
     explicit ArtFolder(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
 
     Shape loadShape(std::string_view name);
-    content::MeshData loadMesh(std::string_view name);
+    // The mesh and its far version; a far version that cannot be used is logged once and left
+    // out, so the full mesh is drawn at every distance.
+    content::MeshLevels loadMesh(std::string_view name);
 
 private:
     const content::ArtCatalogue& catalogue();

@@ -345,7 +345,7 @@ TEST_F(ArtFolderFaults, AMissingOrBrokenFileIsLoggedByPathAndShownAsAPlaceholder
         EXPECT_EQ(art.loadShape(c.name).svg, app::art::placeholderShape().svg) << c.name;
         EXPECT_NE(log.str().find(c.logged), std::string::npos) << log.str();
     }
-    EXPECT_EQ(art.loadMesh("gone").slot, content::placeholderMesh().slot);
+    EXPECT_EQ(art.loadMesh("gone").full.slot, content::placeholderMesh().slot);
     EXPECT_NE(log.str().find((dir.path() / "art/gone.gltf").string() + ": no such file"), std::string::npos)
         << log.str();
     // The placeholder itself must draw, loudly.

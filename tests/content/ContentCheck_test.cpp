@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MalformedMeshFile", "art/prop.gltf", "", "{\"asset\": ", "art/prop.gltf: mesh \"prop.",
                    false},
         BrokenCase{"MissingMeshBuffer", "art/sky.bin", "", std::nullopt, "art/sky.gltf: mesh \"sky.dome\": "},
+        BrokenCase{"FarMeshWithoutItsError", "art/figure.gltf", "/meshes/12/extras", "{}",
+                   "art/figure.gltf: mesh \"figure.head\": far version \"head.far\": must give \"extras\": "
+                   "{\"error\": metres}, how far it strays"},
         BrokenCase{"MeshNotInItsFile", "art/art.json", "/meshes/figure.head/mesh", R"("face")",
                    "art/figure.gltf: mesh \"figure.head\": no mesh named \"face\""},
         BrokenCase{"TutorialCellOffTheBoard", "tutorial.json", "/toGreyOut1/0", "25",

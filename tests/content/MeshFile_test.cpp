@@ -170,6 +170,91 @@ TEST(MeshFile, AMissingOrMalformedFileIsAFaultNotAThrow) {
     EXPECT_FALSE(content::loadMeshFile(dir.path() / "lost.gltf", "piece").fault.empty());
 }
 
+// The fixture's "piece" twice over (two triangles), with its single triangle as "piece.far",
+// straying 3 mm; each case breaks the far version in one way.
+void addFarVersion(GltfFixture& f) {
+    f.primitive()["indices"] = f.shorts({0, 1, 2, 0, 1, 2});
+    nlohmann::json far = f.doc["meshes"][0];
+    far["name"] = "piece.far";
+    far["primitives"][0]["indices"] = f.shorts({0, 1, 2});
+    far["extras"] = {{"error", 0.003}};
+    f.doc["meshes"].push_back(far);
+}
+nlohmann::json& farMesh(GltfFixture& f) {
+    return f.doc["meshes"][1];
+}
+
+TEST(MeshFile, AFarVersionIsReadWithHowFarItStrays) {
+    testing_support::TempDir dir;
+    GltfFixture fixture;
+    addFarVersion(fixture);
+    const content::MeshLevelsLoad load = content::loadMeshFile(fixture.write(dir.path())).findLevels("piece");
+    ASSERT_EQ(load.fault, "");
+    EXPECT_EQ(load.farFault, "");
+    EXPECT_EQ(load.levels.full.indices.size(), 6u);
+    ASSERT_TRUE(load.levels.far);
+    EXPECT_EQ(load.levels.far->indices.size(), 3u);
+    EXPECT_EQ(load.levels.far->slot, "skin");
+    EXPECT_FLOAT_EQ(load.levels.farError, 0.003f);
+}
+
+TEST(MeshFile, WithoutAFarVersionTheFullMeshStandsAlone) {
+    testing_support::TempDir dir;
+    GltfFixture fixture;
+    const content::MeshLevelsLoad load = content::loadMeshFile(fixture.write(dir.path())).findLevels("piece");
+    EXPECT_EQ(load.fault, "");
+    EXPECT_EQ(load.farFault, "");
+    EXPECT_EQ(load.levels.full.indices.size(), 3u);
+    EXPECT_FALSE(load.levels.far);
+}
+
+TEST(MeshFile, AFarVersionThatCannotStandInIsNamedAndTheFullMeshKept) {
+    struct Case {
+        const char* label;
+        void (*breakIt)(GltfFixture&);
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no normals", [](GltfFixture& f) { farMesh(f)["primitives"][0]["attributes"].erase("NORMAL"); },
+         "mesh \"piece.far\": a primitive without NORMAL"},
+        {"an index past the end",
+         [](GltfFixture& f) {
+             farMesh(f)["primitives"][0]["indices"] = f.shorts({0, 1, 7});
+         },
+         "mesh \"piece.far\": an index past the last vertex"},
+        {"no error given", [](GltfFixture& f) { farMesh(f).erase("extras"); },
+         "far version \"piece.far\": must give \"extras\": {\"error\": metres}"},
+        {"an error that is not a number", [](GltfFixture& f) { farMesh(f)["extras"]["error"] = "small"; },
+         "far version \"piece.far\": must give \"extras\": {\"error\": metres}"},
+        {"a negative error", [](GltfFixture& f) { farMesh(f)["extras"]["error"] = -0.01; },
+         "far version \"piece.far\": must give \"extras\": {\"error\": metres}"},
+        {"another material",
+         [](GltfFixture& f) {
+             f.doc["materials"].push_back({{"name", "hair"}});
+             farMesh(f)["primitives"][0]["material"] = 1;
+         },
+         "far version \"piece.far\": is painted by \"hair\", the full mesh by \"skin\""},
+        {"as many triangles as the full mesh",
+         [](GltfFixture& f) {
+             farMesh(f)["primitives"][0]["indices"] = f.shorts({0, 1, 2, 0, 1, 2});
+         },
+         "far version \"piece.far\": has no fewer triangles than the full mesh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::TempDir dir;
+        GltfFixture fixture;
+        addFarVersion(fixture);
+        c.breakIt(fixture);
+        const content::MeshLevelsLoad load =
+            content::loadMeshFile(fixture.write(dir.path())).findLevels("piece");
+        EXPECT_EQ(load.fault, "");
+        EXPECT_EQ(load.farFault.rfind(c.fault, 0), 0u) << load.farFault;
+        EXPECT_FALSE(load.levels.far);
+        EXPECT_EQ(load.levels.full.indices.size(), 6u);
+    }
+}
+
 TEST(MeshFile, ThePlaceholderIsAClosedCubeFacingOut) {
     const content::MeshData cube = content::placeholderMesh();
     ASSERT_EQ(cube.indices.size(), 36u);
