@@ -69,6 +69,7 @@ protected:
         Step& c1 = addStep(c, "c");
         return {r, a, b, c, a1, b1, b2, c1};
     }
+
 public:
     // One frame, then a bar in the log.
     void frame() {
@@ -77,6 +78,7 @@ public:
         lastFrame_ = stepLog.substr(lastBar_);
         lastBar_ = stepLog.size();
     }
+
 protected:
     // Every component on the list steps in a frame whose changes came before it.
     std::size_t stepsInLastFrame() const {
