@@ -16,10 +16,16 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_->activeInHierarchy() && awoken_;
 }
 
+void Component::update() {
+    hasFrameStep_ = false;
+    runtime().refreshUpdating(*this);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    runtime().refreshUpdating(*this);
     if (!enabled)
         runtime().sendDisable(*this);
     else if (awoken_ && object_->activeInHierarchy())

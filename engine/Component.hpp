@@ -5,6 +5,7 @@
 #include "engine/Routine.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -123,8 +124,6 @@ protected:
     virtual void onEnable() {}
     // Once, at the start of the first frame after it was created and enabled.
     virtual void start() {}
-    // Every frame, after input and physics; never destroys directly (destroy is deferred).
-    virtual void update() {}
     // Once for every onEnable, and always before the component is freed.
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -138,11 +137,19 @@ private:
     friend class Runtime;
     friend class Object;
     friend class Physics3D;
+    // Every frame, after input and physics; never destroys directly (destroy is deferred). Overridden
+    // by components that have a frame step. This one is reached only by those that have none and
+    // takes them off the engine's update list for good; it is private so that no override can call
+    // it by mistake.
+    virtual void update();
+
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    bool hasFrameStep_ = true; // until update() above says otherwise
+    std::uint32_t order_ = 0;  // when it was added to its object, among the object's components
     // Set just before onEnable, cleared just before onDisable. Components list themselves with the
     // engine by raw pointer in onEnable, so each one gets exactly one onDisable before it is freed,
     // whatever order destruction, deactivation and disabling come in.

@@ -29,6 +29,7 @@ void Object::setActive(bool active) {
         return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    runtime_->refreshUpdatingTree(*this);
     propagateActive(wasActive);
 }
 
@@ -71,6 +72,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_)
         parent_->children_.push_back(this);
+    runtime_->refreshUpdatingTree(*this);
     if (worldPositionStays) {
         transform.setPosition(position);
         transform.setRotation(rotation);
@@ -104,6 +106,7 @@ Object* Object::root() {
 
 Component& Object::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
+    component->order_ = componentsAdded_++;
     Component& added = *component;
     components_.push_back(std::move(component));
     runtime_->attached(added);

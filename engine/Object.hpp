@@ -3,6 +3,7 @@
 #include "engine/Ref.hpp"
 #include "engine/Transform.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ private:
     void propagateActive(bool wasActive);
 
     Runtime* runtime_;
+    std::uint64_t order_ = 0; // creation order among all objects
+    std::uint32_t componentsAdded_ = 0;
     Object* parent_ = nullptr;
     ChildList children_;
     ComponentList components_;

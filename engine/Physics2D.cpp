@@ -56,8 +56,10 @@ void Physics2D::remove(BoxCollider2D* collider) {
 
 void Physics2D::sync() const {
     placed_.clear();
+    // The cells of a board share their parents: each parent is checked once for all of them.
+    const std::uint64_t reading = Transform::startReadPass();
     for (BoxCollider2D* c : colliders_) {
-        const Transform::Matrices m = c->transform().matrices();
+        const Transform::Matrices m = c->transform().matrices(reading);
         Placed p{c,
                  1u << c->object().layer,
                  m.toLocal,

@@ -24,6 +24,7 @@ Runtime::Runtime(Config config)
         list->reserve(listRoom);
     for (auto* list : {&destroyQueue_, &objectsDying_})
         list->reserve(listRoom);
+    updating_.reserve(listRoom);
     delayedDestroys_.reserve(listRoom);
 }
 
@@ -117,6 +118,7 @@ void Runtime::flushPrefsNow() {
 Object& Runtime::create(std::string name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects_.back();
+    o.order_ = ++objectsCreated_;
     if (parent)
         o.setParent(parent);
     if (buildDepth_ > 0)
@@ -215,6 +217,8 @@ void Runtime::destroy(Object& object, float delay) {
     if (object.destroyPending_)
         return;
     object.destroyPending_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        refreshUpdating(*object.components_[i]);
     destroyQueue_.emplace_back(&object);
 }
 
@@ -222,6 +226,7 @@ void Runtime::destroy(Component& component) {
     if (component.destroyPending_)
         return;
     component.destroyPending_ = true;
+    refreshUpdating(component);
     componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -278,6 +283,7 @@ void Runtime::runStarts() {
                 continue;
             }
             c->started_ = true;
+            refreshUpdating(*c);
             ClockScope clock(*this, *c->object_);
             guarded("start", [&] { c->start(); });
         }
@@ -288,19 +294,49 @@ void Runtime::runStarts() {
     startsWaiting_.clear();
 }
 
+void Runtime::refreshUpdating(Component& c, bool objectActive) {
+    // A started component's object has always been woken: starting needs an enabling, which needs that.
+    if (c.hasFrameStep_ && c.started_ && c.enabled_ && !c.destroyPending_ && !c.object_->destroyPending_ &&
+        objectActive && c.isAlive())
+        updating_.add(c, updateOrder(c));
+    else
+        updating_.remove(c, updateOrder(c));
+}
+
+void Runtime::refreshUpdatingTree(Object& o, bool active) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        refreshUpdating(*o.components_[i], active);
+    for (Object* child : o.children_)
+        refreshUpdatingTree(*child, active && child->activeSelf_);
+}
+
 void Runtime::runUpdates() {
-    std::size_t count = objects_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Object& o = *objects_[i];
-        if (o.destroyPending_ || !o.awakened_ || !o.activeInHierarchy() || !runsNow(o))
-            continue;
-        ClockScope clock(*this, o);
-        std::size_t components = o.components_.size();
-        for (std::size_t j = 0; j < components; ++j) {
-            Component& c = *o.components_[j];
-            if (c.enabled_ && c.started_ && !c.destroyPending_ && o.activeSelf_ && !o.destroyPending_)
-                guarded("update", [&] { c.update(); });
+    // Ends the walk and gives the clock back even when a hook throws past its guard.
+    struct Walk {
+        Runtime& runtime;
+        Time* clock;
+        ~Walk() {
+            runtime.clock_ = clock;
+            runtime.updating_.endWalk();
         }
+    } walk{*this, clock_};
+    updating_.beginWalk();
+    // The checks are those of a walk over every object: an object is looked at once, as the walk
+    // reaches its first listed component, and each component again just before its step, so a hook
+    // that switches off a later component, or its object, keeps it from its step in this frame.
+    const Object* current = nullptr;
+    bool objectRuns = false;
+    while (Component* next = updating_.next()) {
+        Component& c = *next;
+        Object& o = *c.object_;
+        if (&o != current) {
+            current = &o;
+            objectRuns = !o.destroyPending_ && o.awakened_ && o.activeInHierarchy() && runsNow(o);
+            clock_ = !objectRuns ? walk.clock : o.runsWhilePaused() ? &interfaceTime_ : &time_;
+        }
+        if (objectRuns && c.enabled_ && c.started_ && !c.destroyPending_ && o.activeSelf_ &&
+            !o.destroyPending_)
+            guarded("update", [&] { c.update(); });
     }
 }
 
@@ -392,6 +428,7 @@ void Runtime::destroyComponentNow(Component& c) {
         guarded("onDestroy", [&] { c.onDestroy(); });
     scheduler_.stopAll(c);
     scheduler_.cancelAll(c);
+    forgetUpdating(c);
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != o.components_.end())
@@ -410,8 +447,10 @@ void Runtime::destroyNow(Object& o) {
     }
     for (std::size_t i = o.children_.size(); i-- > 0;)
         destroyNow(*o.children_[i]);
-    for (auto& c : o.components_)
+    for (auto& c : o.components_) {
+        forgetUpdating(*c);
         c->markDead();
+    }
     if (o.parent_)
         std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
@@ -450,8 +489,13 @@ void Runtime::performSceneLoad() {
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->isAlive(); });
     buildScene(name);
     processDestruction();
-    // Play adds to the scene (damage numbers stay to its end): room for that now, while loading.
+    // Play adds to the scene (damage numbers stay to its end): room for that now, while loading. The
+    // whole scene starts in the next frame and joins the update list until its first walk.
     objects_.reserve(objects_.size() + objectRoom);
+    std::size_t components = 0;
+    for (const auto& o : objects_)
+        components += o->components_.size();
+    updating_.reserve(components + objectRoom);
     pool::prepare(pool::pageBytes / 2);
 }
 

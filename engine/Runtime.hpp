@@ -11,6 +11,7 @@
 #include "engine/Scheduler.hpp"
 #include "engine/Services.hpp"
 #include "engine/Time.hpp"
+#include "engine/UpdateList.hpp"
 
 #include <functional>
 #include <map>
@@ -43,7 +44,8 @@ struct Template {
 //  4. input: one pointer transition and one key; interface clicks, keyboard menus, then
 //     press/enter on 2D colliders;
 //  5. physics: fixed 1/60 s steps of game time (so slow motion slows it), contact hooks;
-//  6. every-frame hooks (update), in object creation order;
+//  6. every-frame hooks (update), in object creation order, then in the order each object's
+//     components were added;
 //  7. delayed calls by name that are due (game time);
 //  8. timed routines whose wait is over (game time, real time, next frame, condition, routine);
 //  9. drawing (the front-end's callback);
@@ -150,6 +152,8 @@ public:
     template <class T> T* findFirst() const;
     template <class T> void findAll(std::vector<T*>& out) const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    // How many components the frame step walks: those with a step of their own that would take it.
+    std::size_t updatingCount() const { return updating_.size(); }
 
     // Services.
     Input& input() { return input_; }
@@ -200,6 +204,21 @@ private:
     void sendDisable(Component& component);
     void attached(Component& component);
     void runStarts();
+    // The one place that decides whether a component is on the update list: the components that
+    // have a frame step, started, enabled, not on their way out, on an active object. Called after
+    // every change to any of these; objectActive is its object's activeInHierarchy().
+    void refreshUpdating(Component& component) {
+        refreshUpdating(component, component.object_->activeInHierarchy());
+    }
+    void refreshUpdating(Component& component, bool objectActive);
+    // After the object's own activity or its parent changed: its subtree's components.
+    void refreshUpdatingTree(Object& root) { refreshUpdatingTree(root, root.activeInHierarchy()); }
+    void refreshUpdatingTree(Object& object, bool active);
+    // Just before a component is freed.
+    void forgetUpdating(const Component& component) { updating_.forget(component, updateOrder(component)); }
+    static UpdateList::Order updateOrder(const Component& component) {
+        return {component.object_->order_, component.order_};
+    }
     void runUpdates();
     void deliverPointer();
     void processDestruction();
@@ -235,6 +254,8 @@ private:
     std::shared_ptr<UrlOpener> urls_;
 
     std::vector<std::unique_ptr<Object>> objects_;
+    std::uint64_t objectsCreated_ = 0;
+    UpdateList updating_;
     std::vector<Object*> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     struct DelayedDestroy {

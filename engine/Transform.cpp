@@ -67,8 +67,8 @@ const Mat4& Transform::worldToLocal() const {
     return matrices().toLocal;
 }
 
-Transform::Matrices Transform::matrices() const {
-    const Mat4& world = localToWorld();
+Transform::Matrices Transform::matrices(std::uint64_t readPass) const {
+    const Mat4& world = checkedWorld(readPass);
     if (cache_.inverseVersion != cache_.version) {
         cache_.inverse = glm::inverse(world);
         cache_.inverseVersion = cache_.version;

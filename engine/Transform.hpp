@@ -30,8 +30,9 @@ public:
         const Mat4& toWorld;
         const Mat4& toLocal;
     };
-    // Both ways at the price of one check of the parent chain.
-    Matrices matrices() const;
+    // Both ways at the price of one check of the parent chain; within a read pass, less (see
+    // startReadPass).
+    Matrices matrices(std::uint64_t readPass = 0) const;
 
     struct World {
         Vec3 position;

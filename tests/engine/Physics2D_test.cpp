@@ -66,6 +66,23 @@ TEST_F(Physics2DTest, QueriesSeeMovesFromTheNextFrameAndNewCollidersAtOnce) {
     EXPECT_FALSE(rt().physics2d().overlapPoint(Vec2(20, 0), mask)) << "and a disabled one stops at once";
 }
 
+TEST_F(Physics2DTest, CellsUnderOneBoardFollowTheBoardFrameAfterFrame) {
+    Object& board = rt().create("board");
+    Cell& left = cell(-1, 0);
+    Cell& right = cell(1, 0);
+    left.object().setParent(&board);
+    right.object().setParent(&board);
+    const std::uint32_t mask = 1u << 9;
+    for (float y : {0.0f, 3.0f, -2.0f}) {
+        SCOPED_TRACE(y);
+        board.transform.localPosition = Vec3(0, y, 0);
+        step();
+        EXPECT_EQ(rt().physics2d().overlapPoint(Vec2(-1, y), mask), left.object().get<BoxCollider2D>());
+        EXPECT_EQ(rt().physics2d().overlapPoint(Vec2(1, y), mask), right.object().get<BoxCollider2D>());
+        EXPECT_FALSE(rt().physics2d().overlapPoint(Vec2(1, y + 5), mask));
+    }
+}
+
 TEST_F(Physics2DTest, TurnedAndScaledBoxesAreHitWhereTheyLie) {
     // A box 1 x 4 turned a quarter turn lies along x from -2 to 2; scaled by 2 its parent doubles it.
     Object& parent = rt().create("parent");
