@@ -41,6 +41,19 @@ int subtractRect(const UnitRect& area, const UnitRect& hole, std::array<UnitRect
     return count;
 }
 
+std::optional<glm::vec3> keptByMask(const MaskClip& mask, const glm::vec4& world) {
+    const glm::vec4 local = mask.toMask * world;
+    if (std::abs(local.z) > planeTolerance)
+        return std::nullopt;
+    const glm::vec2 onPlane(local);
+    for (int p = 0; p < mask.region.planeCount; ++p) {
+        const HalfPlane& plane = mask.region.planes[static_cast<std::size_t>(p)];
+        if (glm::dot(plane.normal, onPlane) - plane.offset > 0)
+            return std::nullopt;
+    }
+    return glm::vec3(mask.fromMask * glm::vec4(onPlane, 0, 1));
+}
+
 ShapeEmitter::Prepared ShapeEmitter::prepare(SpriteBatch& batch, const ShapeDraw& draw) {
     Prepared prepared{draw};
     if (!draw.shape || draw.color.a <= 0.0f)
@@ -66,7 +79,7 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const Mask
     BatchState state = draw.state;
     state.texture = picture.texture;
     state.smooth = !prepared.exact;
-    const bool simple = !mask && draw.fill.coverage == FillShape::Coverage::All;
+    const bool whole = draw.fill.coverage == FillShape::Coverage::All;
     const glm::vec2 size = draw.hi - draw.lo;
     auto place = [&](glm::vec2 unit) {
         return glm::vec3(draw.frame * glm::vec4(draw.lo + unit * size, 0, 1));
@@ -78,7 +91,12 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const Mask
         const int count = hole ? subtractRect(used, *hole, rects) : 1;
         if (!hole)
             rects[0] = used;
-        if (simple) {
+        const std::span<const UnitRect> parts(rects.data(), static_cast<std::size_t>(count));
+        // Most pictures under a mask lie wholly inside it (a board's blocks), and cutting them
+        // would give back the very triangles it was handed: they are drawn as whole quads, with
+        // the corners the cut would have given them.
+        const bool inMask = mask && whole && wholeInMask(draw, *mask, parts);
+        if (whole && (!mask || inMask)) {
             batch.setState(state);
             const std::uint32_t color = packColor(draw.color);
             for (int r = 0; r < count; ++r) {
@@ -86,14 +104,15 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const Mask
                 SpriteBatch::Span span = batch.allocate(4, 6);
                 for (std::size_t i = 0; i < 4; ++i) {
                     const glm::vec2 unit = glm::mix(rect.min, rect.max, unitCorners[i]);
-                    span.vertices[i] = {place(unit), color, glm::mix(picture.uvMin, picture.uvMax, unit)};
+                    const glm::vec3 at = inMask ? kept_[static_cast<std::size_t>(r) * 4 + i] : place(unit);
+                    span.vertices[i] = {at, color, glm::mix(picture.uvMin, picture.uvMax, unit)};
                 }
                 for (std::size_t i = 0; i < 6; ++i)
                     span.indices[i] = span.base + quadIndices[i];
             }
             return true;
         }
-        pictureTriangles(prepared, std::span<const UnitRect>(rects.data(), static_cast<std::size_t>(count)));
+        pictureTriangles(prepared, parts);
     } else if (draw.shape) {
         // Too small to see, or waiting for its picture until the next frame.
         return true;
@@ -105,6 +124,20 @@ bool ShapeEmitter::emit(SpriteBatch& batch, const Prepared& prepared, const Mask
         return false;
     batch.setState(state);
     push(batch);
+    return true;
+}
+
+bool ShapeEmitter::wholeInMask(const ShapeDraw& draw, const MaskClip& mask, std::span<const UnitRect> rects) {
+    const glm::vec2 size = draw.hi - draw.lo;
+    for (std::size_t r = 0; r < rects.size(); ++r)
+        for (std::size_t i = 0; i < 4; ++i) {
+            const glm::vec2 unit = glm::mix(rects[r].min, rects[r].max, unitCorners[i]);
+            const std::optional<glm::vec3> kept =
+                keptByMask(mask, draw.frame * glm::vec4(draw.lo + unit * size, 0, 1));
+            if (!kept)
+                return false;
+            kept_[r * 4 + i] = *kept;
+        }
     return true;
 }
 

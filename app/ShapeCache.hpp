@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ struct MaskClip {
     glm::mat4 fromMask{1}; // and back
     FillRegion region;     // the mask's rectangle in its local XY plane
 };
+
+// Where a point of a picture lands if a cut by the mask keeps it: taken into the mask's plane and
+// back out, just as the cut takes every corner it keeps. Nothing when the point lies off the
+// mask's plane or outside its rectangle.
+std::optional<glm::vec3> keptByMask(const MaskClip& mask, const glm::vec4& world);
 
 // One picture to draw: a shape (or, without one, a plain rectangle) stretched over the rectangle
 // lo..hi of a 2D frame that `frame` places in the world, tinted, cut by a fill.
@@ -91,6 +97,8 @@ public:
     }
 
 private:
+    // The corners of `rects` as the mask's cut would leave them, when it leaves them all.
+    bool wholeInMask(const ShapeDraw& draw, const MaskClip& mask, std::span<const UnitRect> rects);
     void rectangleTriangles(const ShapeDraw& draw);
     void pictureTriangles(const Prepared& prepared, std::span<const UnitRect> rects);
     void applyFill(const FillShape& fill);
@@ -101,6 +109,7 @@ private:
     std::vector<FillVertex> triangles_;
     std::vector<FillVertex> clipped_;
     std::vector<glm::vec3> world_;
+    std::array<glm::vec3, 16> kept_; // four corners of each of up to four rectangles
 };
 
 // The parts of `area` outside `hole`: up to four rectangles (below, above, left, right).
