@@ -65,6 +65,7 @@ const GpuMesh* MeshBank::find(std::string_view name) {
     mesh->center = (lo + hi) * 0.5f;
     for (const content::MeshVertex& v : source.vertices)
         mesh->radius = std::max(mesh->radius, glm::length(v.position - mesh->center));
+    mesh->floor = measureFloorCover(source);
     upload(source, *mesh);
     return meshes_.emplace(std::string(name), std::move(mesh)).first->second.get();
 }

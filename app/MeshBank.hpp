@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "app/SkyBand.hpp"
 #include "app/art/ArtFolder.hpp"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     glm::vec3 center{0};
     float radius = 0;
+    FloorCover floor;
 };
 
 // Reads meshes by name from their glTF files and uploads them the first time they are drawn, and
