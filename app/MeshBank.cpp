@@ -71,6 +71,7 @@ const GpuMesh* MeshBank::find(std::string_view name) {
     mesh->center = (lo + hi) * 0.5f;
     for (const content::MeshVertex& v : source.vertices)
         mesh->radius = std::max(mesh->radius, glm::length(v.position - mesh->center));
+    mesh->floor = measureFloorCover(source);
     upload(source, *mesh);
     if (levels.far) {
         // The far version is culled by the full one's sphere, so that both come and go together.

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "app/SkyBand.hpp"
 #include "app/art/ArtFolder.hpp"
 
 #include <filesystem>
@@ -24,6 +25,7 @@ struct GpuMesh {
     float radius = 0;
     std::unique_ptr<GpuMesh> far;
     float farError = 0; // how far the far version's surface strays from this one's, in mesh units
+    FloorCover floor;
 };
 
 // Reads meshes by name from their glTF files and uploads them the first time they are drawn, and

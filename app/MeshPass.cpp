@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <array>
+#include <optional>
 
 namespace app {
 
@@ -72,6 +73,7 @@ MeshPass::MeshPass(GlslDialect dialect, ProgramStore& programs, std::filesystem:
     skyMatrix_ = skyProgram_.uniform("uSkyMatrix");
     skyBottom_ = skyProgram_.uniform("uBottom");
     skyTop_ = skyProgram_.uniform("uTop");
+    skyHiddenBelowSlot_ = skyProgram_.uniform("uHiddenBelow");
     glGenBuffers(1, &instanceBuffer_);
     opaque_.reserve(1024);
     ordered_.reserve(1024);
@@ -160,6 +162,24 @@ void MeshPass::gather(const SceneWalk& walk, const CameraView& view) {
     opaque_.swap(ordered_);
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+    findSkyCut(view);
+}
+
+void MeshPass::findSkyCut(const CameraView& view) {
+    // Most of the dome below the horizon ends up under the ground, and each of its pixels still
+    // costs a software rasteriser. The part there is all one colour, so it is drawn only down to
+    // where an opaque floor under the camera surely hides it.
+    skyHiddenBelow_ = noCut;
+    if (skies_.empty())
+        return;
+    const std::optional<Headings> headings = viewHeadings(glm::inverse(view.viewProjection));
+    if (!headings)
+        return;
+    for (const Draw& d : opaque_)
+        if (d.mesh->floor.fillsFootprint)
+            if (const std::optional<PlacedFloor> floor = placeFloor(d.mesh->floor, d.instance.model))
+                skyHiddenBelow_ = std::min(skyHiddenBelow_, hiddenBelowSlope(view.position, *floor, *headings,
+                                                                             view.camera->farClip));
 }
 
 void MeshPass::uploadInstances() {
@@ -191,8 +211,8 @@ bool MeshPass::draw(const SceneWalk& walk, const CameraView& view) {
     const float far = fogEnd(view);
     glUniform3fv(fogColor_, 1, glm::value_ptr(fog));
     glUniform2f(fogRange_, far * 0.3f, far);
-    drawOpaque(view);
     drawSky(view);
+    drawOpaque(view);
     drawTranslucent();
     glBindVertexArray(0);
     return true;
@@ -229,13 +249,21 @@ void MeshPass::drawOpaque(const CameraView&) {
 void MeshPass::drawSky(const CameraView& view) {
     if (skies_.empty())
         return;
+    // The sky goes first, a plain fill under everything: its pixels cost less written outright
+    // than turned away by the depth test after the scene, and the scene then covers them.
     glUseProgram(skyProgram_.id());
-    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     const glm::mat4 rotationOnly = glm::mat4(glm::mat3(view.view));
     for (const Sky& sky : skies_) {
-        const glm::mat4 m = view.projection * rotationOnly * glm::mat4(glm::mat3(sky.world));
+        const glm::mat3 placed(sky.world);
+        const glm::mat4 m = view.projection * rotationOnly * glm::mat4(placed);
         glUniformMatrix4fv(skyMatrix_, 1, GL_FALSE, glm::value_ptr(m));
+        // A few spare pixels cover rounding where the ground's far edge meets the sky.
+        const float slope = slopeInDome(skyHiddenBelow_ * 1.05f, placed);
+        glUniform1f(skyHiddenBelowSlot_, slope);
         glUniform4fv(skyBottom_, 1, glm::value_ptr(sky.bottom));
         glUniform4fv(skyTop_, 1, glm::value_ptr(sky.top));
         glBindVertexArray(sky.mesh->vao);
@@ -244,7 +272,6 @@ void MeshPass::drawSky(const CameraView& view) {
         ++drawCalls_;
         triangles_ += sky.mesh->indexCount / 3;
     }
-    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glUseProgram(meshProgram_.id());
 }

@@ -10,11 +10,12 @@
 
 namespace app {
 
-// The 3D part of a camera's picture: opaque meshes grouped by mesh and drawn instanced, the
-// groups front to back; then the sky where nothing was drawn; then see-through meshes back to front. Material
-// colours: "_Color" tints every look (times the first of "_Color1".."_Color3" a renderer has, its
-// palette slot); "rim" adds "_RimColor" as a tint and an edge light; "sky" is a gradient from
-// "_Color1" at the horizon to "_Color2" overhead; "unlit" skips lighting.
+// The 3D part of a camera's picture: first the sky, then opaque meshes grouped by mesh and drawn
+// instanced, the groups front to back; then see-through meshes back to front. The sky is drawn
+// down to where the ground hides it. Material colours: "_Color" tints every look (times the
+// first of "_Color1".."_Color3" a renderer has, its palette slot); "rim" adds "_RimColor" as a
+// tint and an edge light; "sky" is a gradient from "_Color1" at the horizon to "_Color2"
+// overhead; "unlit" skips lighting.
 class MeshPass {
 public:
     MeshPass(GlslDialect dialect, ProgramStore& programs, std::filesystem::path contentRoot);
@@ -59,6 +60,7 @@ private:
 
     void gather(const SceneWalk& walk, const CameraView& view);
     void drawOpaque(const CameraView& view);
+    void findSkyCut(const CameraView& view);
     void drawSky(const CameraView& view);
     void drawTranslucent();
     void uploadInstances();
@@ -66,7 +68,8 @@ private:
     ShaderProgram meshProgram_;
     ShaderProgram skyProgram_;
     GLint viewProjection_ = -1, cameraPosition_ = -1, toLight_ = -1, fogColor_ = -1, fogRange_ = -1;
-    GLint skyMatrix_ = -1, skyBottom_ = -1, skyTop_ = -1;
+    GLint skyMatrix_ = -1, skyBottom_ = -1, skyTop_ = -1, skyHiddenBelowSlot_ = -1;
+    float skyHiddenBelow_ = noCut; // slope below the horizon past which the ground hides the sky
     MeshBank bank_;
     GLuint instanceBuffer_ = 0;
     std::vector<Draw> opaque_;

@@ -78,19 +78,24 @@ void main() {
 }
 )";
 
-// The sky dome, centred on the camera and pushed to the far plane so it only fills what the
-// scene left empty. Vertex alpha carries the height 0..1 of the gradient, blended per corner: the
-// dome has corners enough for a smooth sky, and its pixels then cost nothing to shade.
+// The sky dome, centred on the camera and pushed to the far plane, drawn under the whole scene
+// without touching its depth. Vertex alpha carries the height 0..1 of the gradient, blended per corner: the
+// dome has corners enough for a smooth sky, and its pixels then cost nothing to shade. Below the
+// horizon the dome is all the bottom colour; its corners there are raised to uHiddenBelow (drop
+// over distance), past which the ground hides it, so the hidden part is never rasterised.
 inline constexpr std::string_view skyVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uSkyMatrix;
 uniform vec4 uBottom;
 uniform vec4 uTop;
+uniform float uHiddenBelow;
 out vec4 vColor;
 void main() {
     vColor = vec4(mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, aColor.a)), 1.0);
-    vec4 clip = uSkyMatrix * vec4(aPosition, 1.0);
+    vec3 p = aPosition;
+    p.y = max(p.y, -uHiddenBelow * length(p.xz));
+    vec4 clip = uSkyMatrix * vec4(p, 1.0);
     gl_Position = clip.xyww;
 }
 )";

@@ -1,5 +1,6 @@
 // The shipped art as the game reads it: every mesh of art/art.json from its glTF file, every icon
 // rasterised from its SVG picture; and what the game does with a missing or broken file.
+#include "app/SkyBand.hpp"
 #include "app/art/ArtFolder.hpp"
 #include "app/art/Shape.hpp"
 #include "board/BlockKinds.hpp"
@@ -167,6 +168,24 @@ TEST(ArtMeshes, SkyIsSeenFromInsideWithElevationInAlpha) {
         highest = std::max(highest, vertex.color.a);
     }
     EXPECT_NEAR(highest, 1.0f, 1e-5f);
+}
+
+// Below the horizon the dome must be one colour for the renderer to raise its lower corners up to
+// where the ground hides it: no face may reach across the horizon, or raising would bend the
+// gradient above it.
+TEST(ArtMeshes, SkyHasNoFaceAcrossTheHorizon) {
+    const MeshData& sky = mesh("sky.dome");
+    for (std::size_t first = 0; first + 2 < sky.indices.size(); first += 3) {
+        const auto [a, b, c] = corners(sky, first);
+        const float lowest = std::min({a.y, b.y, c.y});
+        const float highest = std::max({a.y, b.y, c.y});
+        EXPECT_FALSE(lowest < -1e-5f && highest > 1e-5f) << "face " << first / 3;
+    }
+}
+
+// The ground is what hides the dome's lower part from the renderer's cut.
+TEST(ArtMeshes, TheGroundFillsItsFootprint) {
+    EXPECT_TRUE(app::measureFloorCover(mesh("track.ground")).fillsFootprint);
 }
 
 // The dome stops below the horizon, where the ground takes over; a gap at or just under the horizon
