@@ -496,6 +496,10 @@ int runGame(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The game reads keys, never typed text, so the X input method needs no compose table; Xlib
+    // would otherwise parse one of several thousand lines, twice, as SDL starts (about 10 ms of
+    // the start). A player's own setting wins.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // One heap for every thread: the sound renderer then reuses what the start-up freed instead of
     // growing a heap of its own, which keeps the peak memory down.
     mallopt(M_ARENA_MAX, 1);
