@@ -11,11 +11,13 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -54,12 +56,13 @@ void DrawnFrame(benchmark::State& state) {
         state.SkipWithError("no display to draw on (run under xvfb-run)");
         return;
     }
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vrel-frontend-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
     {
         app::Window window({540, 960, false});
         const app::FontFaces fonts = app::findFontFaces();
         app::Renderer renderer({window.dialect(), fonts.regular, fonts.bold, 1});
-        const auto dir = std::filesystem::temp_directory_path() / "vrel-frontend-bench";
-        std::filesystem::remove_all(dir);
         engine::Runtime rt({VREL_SOURCE_CONTENT_DIR, dir / "prefs.json", 1});
         rt.prefs().setInt("FinishedOnboarding", 1);
         content::installGame(rt);
@@ -93,8 +96,9 @@ void DrawnFrame(benchmark::State& state) {
         const app::FrameCounters counters = renderer.counters();
         state.counters["draw_calls"] = counters.drawCalls;
         state.counters["mesh_instances"] = counters.meshInstances;
-        std::filesystem::remove_all(dir);
     }
+    // Only now is the runtime, and the worker that saves its preferences, gone.
+    std::filesystem::remove_all(dir);
     SDL_Quit();
 }
 BENCHMARK(DrawnFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(600);
