@@ -470,22 +470,18 @@ int runGame(int argc, char** argv) {
     ReplayToRun replay = replayFor(options, contentDir);
     if (replay.exitCode != 0)
         return replay.exitCode;
-    // A replay starts from its own preferences, in a folder of its own: the player's saves stay as
-    // they are.
-    std::optional<content::ScratchFolder> replayDir;
-    if (replay.recording)
-        replayDir.emplace();
-    std::error_code ec;
-    // A benchmark run keeps off the player's progress and settings unless told where to play.
-    fs::path benchDir;
-    if (options.bench && options.dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "vrel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            benchDir = pattern;
+    // A replay starts from its own preferences, and a benchmark run keeps off the player's progress
+    // and settings unless told where to play: both play in a folder of their own, gone at exit.
+    std::optional<content::ScratchFolder> scratchDir;
+    const bool benchInScratch = options.bench && options.dataDir.empty();
+    try {
+        if (replay.recording || benchInScratch)
+            scratchDir.emplace();
+    } catch (const std::exception& e) {
+        std::cerr << "vrel: " << e.what() << "\n";
+        return 1;
     }
-    const fs::path dataDir =
-        replayDir ? replayDir->path()
-                  : engine::Prefs::dataDirectory(benchDir.empty() ? options.dataDir : benchDir);
+    const fs::path dataDir = scratchDir ? scratchDir->path() : engine::Prefs::dataDirectory(options.dataDir);
 
     // Mesa's software rasteriser otherwise starts a thread per core, and handing a frame of this
     // size between them costs more CPU than it saves. Even one helper thread buys nothing: the
@@ -523,7 +519,7 @@ int runGame(int argc, char** argv) {
             setup.prefs = replay.recording->header.prefs;
         setup.noTelemetry = options.noTelemetry;
         // Only a benchmark that plays by itself, in a data folder of its own, picks the level.
-        setup.benchLevel = options.bench && options.script.empty() && !benchDir.empty();
+        setup.benchLevel = benchInScratch && options.script.empty();
         // Started once SDL is up: SDL sets the locale while it connects to the display, which
         // would race with the worker's parsing of numbers.
         std::future<StartingRuntime> starting = startRuntime(std::move(setup));
@@ -547,8 +543,6 @@ int runGame(int argc, char** argv) {
     }
     IMG_Quit();
     SDL_Quit();
-    if (!benchDir.empty())
-        fs::remove_all(benchDir, ec);
     return code;
 }
 

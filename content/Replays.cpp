@@ -46,9 +46,9 @@ LoadedReplay loadReplay(const fs::path& file, const fs::path& contentRoot) {
 }
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vrel-replay-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "vrel-scratch-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temp folder for the replay's preferences: " +
+        throw std::runtime_error("cannot make a temp folder for the run's preferences: " +
                                  std::string(std::strerror(errno)));
     path_ = pattern;
 }

@@ -19,7 +19,7 @@ struct LoadedReplay {
 LoadedReplay loadReplay(const std::filesystem::path& file, const std::filesystem::path& contentRoot);
 
 // A fresh folder under the system's temp folder, removed with all it holds when this goes: a
-// replay's preferences live there, so it never touches the player's saves.
+// replay's or a benchmark's preferences live there, so neither touches the player's saves.
 class ScratchFolder {
 public:
     // Throws std::runtime_error when the folder cannot be made.
