@@ -94,23 +94,25 @@ ShapeAtlas::Lookup ShapeAtlas::find(SpriteBatch& batch, const art::Shape& shape,
     return {e->picture, glm::ivec2(e->picture.size) == exact};
 }
 
+std::optional<ShapeAtlas::NearScore> ShapeAtlas::nearScore(glm::ivec2 have, glm::ivec2 wanted) {
+    const glm::vec2 scale = glm::vec2(have) / glm::vec2(wanted);
+    const float least = std::min(scale.x, scale.y);
+    const float most = std::max(scale.x, scale.y);
+    if (least < 1 / maximumUpscale || most > maximumDownscale)
+        return std::nullopt;
+    return NearScore{least >= 1 ? most : 2 * maximumDownscale + 1 / least, most / least, have.x, have.y};
+}
+
 const ShapeAtlas::Entry* ShapeAtlas::nearPicture(const art::Shape& shape, glm::ivec2 wanted) {
-    // Closest in size, preferring one at least as large (scaling down loses nothing).
     const Entry* best = nullptr;
-    float bestScore = 0;
+    NearScore bestScore{};
     for (const auto& [key, entry] : entries_) {
         if (key.shape != &shape || !pages_.holds(entry.slot))
             continue;
-        const float ratio = std::min(static_cast<float>(key.width) / static_cast<float>(wanted.x),
-                                     static_cast<float>(key.height) / static_cast<float>(wanted.y));
-        const float most = std::max(static_cast<float>(key.width) / static_cast<float>(wanted.x),
-                                    static_cast<float>(key.height) / static_cast<float>(wanted.y));
-        if (ratio < 1 / maximumUpscale || most > maximumDownscale)
-            continue;
-        const float score = ratio >= 1 ? most : 2 * maximumDownscale + 1 / ratio;
-        if (!best || score < bestScore) {
+        const std::optional<NearScore> score = nearScore({key.width, key.height}, wanted);
+        if (score && (!best || *score < bestScore)) {
             best = &entry;
-            bestScore = score;
+            bestScore = *score;
         }
     }
     if (best)

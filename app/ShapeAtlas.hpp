@@ -53,6 +53,19 @@ public:
     // Sizes rounded up to steps of about 6 %, for pictures whose size is on the move.
     static glm::ivec2 quantise(glm::vec2 pixels);
     static glm::ivec2 exactSize(glm::vec2 pixels);
+
+    // How well a picture rendered at `have` stands in for one wanted at `wanted` while its size is
+    // on the move: none when it would be scaled too far, else the lower the better. No two sizes
+    // score alike, so the picture chosen never rests on the order the cache keeps its entries in,
+    // which follows where the shapes lie in memory and so changes from run to run.
+    struct NearScore {
+        float scale;      // one at least as large first (scaling down loses nothing), then the nearest
+        float distortion; // then the one stretched least out of its proportions
+        int width;        // then, among sizes alike in both, the narrower
+        int height;
+        friend auto operator<=>(const NearScore&, const NearScore&) = default;
+    };
+    static std::optional<NearScore> nearScore(glm::ivec2 have, glm::ivec2 wanted);
     static constexpr int largestSide = 320;
     // Asked for at one size this many frames running, a picture counts as at rest.
     static constexpr int restFrames = 3;
