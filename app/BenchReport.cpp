@@ -36,7 +36,7 @@ void BenchReport::print(std::FILE* out) const {
             *r);
     std::fprintf(out,
                  "  logic per frame       %6.3f ms  p50, %.3f ms p99, %.3f ms max, %.3f ms mean (main thread "
-                 "CPU; targets 0.08, 0.3, 2)\n",
+                 "CPU; the simulator's targets are 0.08, 0.3, 2)\n",
                  logic.p50 * 1e3, logic.p99 * 1e3, logic.max * 1e3, logic.mean * 1e3);
     std::fprintf(
         out,

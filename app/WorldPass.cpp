@@ -365,8 +365,7 @@ void WorldPass::drawParticles(const CameraView& view) {
         draw.color = color;
         draw.pixelsPerUnit = glm::vec2(size * view.pixelsPerUnit(view.distanceTo(position)));
         draw.pixelAligned = false;
-        // The emitter sets the state itself, with the picture's page: setting the bare state here
-        // first would end the batch at every shard and draw each one on its own.
+        // The emitter sets the state itself, with the picture's page.
         draw.state = state;
         emitter_.emit(batch_, draw);
     });
