@@ -78,6 +78,8 @@ const GpuMesh* MeshBank::find(std::string_view name) {
         mesh->far = std::make_unique<GpuMesh>();
         mesh->far->center = mesh->center;
         mesh->far->radius = mesh->radius;
+        // Whichever version is drawn is what hides the sky below the horizon.
+        mesh->far->floor = measureFloorCover(*levels.far);
         upload(*levels.far, *mesh->far);
         mesh->farError = levels.farError;
     }
